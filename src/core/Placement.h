@@ -1,0 +1,38 @@
+// Docking a window to a corner of the screen, and the file-exists test.
+#pragma once
+
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// A window as the placement sees it: its outer size and position in twips.
+class Placeable {
+public:
+    virtual ~Placeable() = default;
+    virtual double Width() const = 0;
+    virtual double Height() const = 0;
+    virtual void setLeft(double twips) = 0;
+    virtual void setTop(double twips) = 0;
+};
+
+enum class Corner : std::int16_t { BottomRight = 0, TopRight = 1, BottomLeft = 2, TopLeft = 3 };
+
+// Where the outer frame of a window of size `window` stands in `corner` of a
+// screen of size `screen` (all twips). The bottom corners keep the window's
+// lower edge 400 twips above the screen's bottom. Nothing for a lock flag
+// other than exactly 1 or a corner outside 0..3. No rounding is done here.
+std::optional<QPointF> cornerPosition(std::int16_t locked, std::int16_t corner,
+                                      QSizeF screen, QSizeF window);
+
+// Moves `window` into its corner (Left first, then Top) when `locked` is 1;
+// leaves it where it is otherwise.
+void PlaceAtCorner(std::int16_t locked, std::int16_t corner, Placeable &window, QSizeF screen);
+
+// True when `path` names a plain file that is not hidden (a name that starts
+// with a dot). Folders are never files. "*" and "?" in the last part of the
+// path match as wildcards: true when any such file matches. An empty path
+// gives false.
+bool FileExists(const QString &path);

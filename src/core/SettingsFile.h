@@ -1,0 +1,38 @@
+// config.mvd: one line of 15 comma-separated fields ended by CR LF.
+//
+//   1  MapWindowOpen        a number, or nothing at all when it is empty
+//   2  ExamWindowOpen       3  MapCorner        4  MapLocked
+//   5-8  MapRange(0..3)
+//   9  CurrentEmendation    between double quotes, unchanged
+//   10-11 MainWindowPos     12-13 MapWindowPos  14-15 RangeStyle
+//
+// Files written by earlier versions of the program must keep reading the
+// same, so the format is kept byte for byte.
+#pragma once
+
+#include "Settings.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+namespace SettingsFile {
+
+// The line that write() puts in the file, CR LF included.
+QByteArray format(const Settings &settings);
+
+// Reads fields one after the other into `settings`. Reading stops at the
+// first field that is missing or cannot be converted to its variable's type:
+// the fields before it keep the values just read, it and all after it keep
+// what `settings` held before. Nothing after the fifteenth field is read, and
+// no more than a small, fixed number of bytes is read from the device
+// whatever its size. Returns the number of fields read (15 when complete).
+int read(QIODevice &device, Settings &settings);
+int read(const QString &path, Settings &settings);
+
+// Writes the file through a temporary file that replaces the old one in one
+// step, so that a failed write (a full disk, a crash, a read-only folder)
+// leaves the old file as it was. Returns false when nothing was written.
+bool write(const QString &path, const Settings &settings);
+
+} // namespace SettingsFile

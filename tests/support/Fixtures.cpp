@@ -1,0 +1,52 @@
+#include "Fixtures.h"
+
+#include "store/Connection.h"
+#include "store/DataTool.h"
+#include "store/DatabaseKey.h"
+
+#include <QTest>
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+bool insert(Connection &db, const char *table, const std::vector<FixtureRow> &rows)
+{
+    for (const FixtureRow &row : rows) {
+        QString placeholders;
+        for (std::size_t i = 0; i < row.size(); ++i)
+            placeholders += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray sql =
+            QStringLiteral("INSERT INTO %1 VALUES(%2)").arg(QLatin1String(table), placeholders).toUtf8();
+        if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
+            return false;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (row[i]) {
+                const QByteArray value = row[i]->toUtf8();
+                sqlite3_bind_text(statement, int(i) + 1, value.constData(), int(value.size()),
+                                  SQLITE_TRANSIENT);
+            }
+        }
+        const int rc = sqlite3_step(statement);
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_DONE)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeFixtureDatabase(const QString &folder, const FixtureData &data)
+{
+    QString error;
+    auto db = DataTool::createDatabase(folder + QStringLiteral("/info.mvd"),
+                                       DatabaseKey::password(), error);
+    if (!db) {
+        qWarning("fixture database: %s", qPrintable(error));
+        return false;
+    }
+    return insert(*db, "chat", data.chat) && insert(*db, "exam", data.exam)
+        && insert(*db, "MapEmendation", data.mapEmendation);
+}

@@ -1,0 +1,247 @@
+// config.mvd: the line the program writes, what it reads back, and what a
+// damaged file does.
+#include "core/SettingsFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+Settings firstRun()
+{
+    Settings s;
+    s.MapWindowOpen = 1;
+    s.ExamWindowOpen = 0;
+    s.MapCorner = 0;
+    s.MapLocked = 1;
+    s.MapRange = {0, 0, 50, 50};
+    s.CurrentEmendation = QStringLiteral("12.4");
+    s.MainWindowPos = {12150, 0};
+    s.MapWindowPos = {9570, 5330};
+    s.RangeStyle = {0, 1};
+    return s;
+}
+
+// Settings that differ from firstRun() in every field, as "before the read".
+Settings before()
+{
+    Settings s;
+    s.MapWindowOpen = 7;
+    s.ExamWindowOpen = 7;
+    s.MapCorner = 7;
+    s.MapLocked = 7;
+    s.MapRange = {7, 7, 7, 7};
+    s.CurrentEmendation = QStringLiteral("before");
+    s.MainWindowPos = {7, 7};
+    s.MapWindowPos = {7, 7};
+    s.RangeStyle = {7, 7};
+    return s;
+}
+
+int readBytes(const QByteArray &bytes, Settings &settings)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return SettingsFile::read(buffer, settings);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Settings)
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstRunLine();
+    void roundTrip_data();
+    void roundTrip();
+    void emptyFirstField();
+    void damagedFiles_data();
+    void damagedFiles();
+    void readsNoMoreThanItNeeds();
+    void writeReplacesInOneStep();
+    void failedWriteKeepsOldFile();
+    void fullDiskKeepsOldFile();
+};
+
+void TestSettingsFile::firstRunLine()
+{
+    QCOMPARE(SettingsFile::format(firstRun()),
+             QByteArray("1,0,0,1,0,0,50,50,\"12.4\",12150,0,9570,5330,0,1\r\n"));
+}
+
+void TestSettingsFile::roundTrip_data()
+{
+    QTest::addColumn<Settings>("settings");
+    QTest::newRow("first run") << firstRun();
+    Settings moved = firstRun();
+    moved.MainWindowPos = {-1200, -45};
+    moved.MapWindowPos = {-32768, 32767};
+    QTest::newRow("negative and extreme positions") << moved;
+    Settings kept = firstRun();
+    kept.MapRange = {-5, 1234, 80, 20};
+    kept.CurrentEmendation = QStringLiteral("25");
+    QTest::newRow("unused ranges and a whole scale") << kept;
+    Settings text = firstRun();
+    text.CurrentEmendation = QStringLiteral("12.50");
+    QTest::newRow("scale text kept as written") << text;
+}
+
+void TestSettingsFile::roundTrip()
+{
+    QFETCH(Settings, settings);
+    Settings read = before();
+    QCOMPARE(readBytes(SettingsFile::format(settings), read), 15);
+    QVERIFY(read == settings);
+}
+
+void TestSettingsFile::emptyFirstField()
+{
+    Settings read = before();
+    QCOMPARE(readBytes(",1,2,0,0,0,60,40,\"30\",1,2,3,4,5,6\r\n", read), 15);
+    QVERIFY(!read.MapWindowOpen.has_value());
+    QVERIFY(!read.mapWindowOpen());
+    QCOMPARE(read.RangeStyle[1], std::int16_t(6));
+    // Written back, the field stays empty.
+    QVERIFY(SettingsFile::format(read).startsWith(",1,2,"));
+}
+
+void TestSettingsFile::damagedFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("fieldsRead");
+
+    QTest::newRow("empty file") << QByteArray() << 0;
+    QTest::newRow("blank line: an empty first field, then nothing")
+        << QByteArray("\r\n") << 1;
+    QTest::newRow("short line") << QByteArray("1,0,2") << 3;
+    QTest::newRow("ends after a comma") << QByteArray("1,0,2,1,") << 4;
+    QTest::newRow("letters in field 3") << QByteArray("1,0,x,1,0,0,50,50,\"1\",1,2,3,4,5,6") << 2;
+    QTest::newRow("out of 16-bit range in field 7")
+        << QByteArray("1,0,0,1,0,0,40000,50,\"1\",1,2,3,4,5,6") << 6;
+    QTest::newRow("empty integer field") << QByteArray("1,,0,1") << 1;
+    QTest::newRow("first field not a number") << QByteArray("yes,0,0") << 0;
+    QTest::newRow("binary") << QByteArray("\x00\xff\x13,\x01\x02", 6) << 0;
+    QTest::newRow("unclosed quote swallows the rest")
+        << QByteArray("1,0,0,1,0,0,50,50,\"12.4,1,2,3,4,5,6") << 9;
+    QTest::newRow("one field per line") << QByteArray("1\r\n0\n0\r1\r\n0\r\n0\r\n50\r\n50\r\n\"7\"\r\n"
+                                                      "1\r\n2\r\n3\r\n4\r\n5\r\n1\r\n")
+                                        << 15;
+    QTest::newRow("blanks before fields") << QByteArray(" 1,  0,\t0,1,0,0,50,50, \"7\",1,2,3,4,5,1") << 15;
+    QTest::newRow("extra fields are not read")
+        << QByteArray("1,0,0,1,0,0,50,50,\"7\",1,2,3,4,5,1,garbage,\x00\xff") << 15;
+    QTest::newRow("a field longer than any real one")
+        << QByteArray("1,0,0,1,0,0,50,50,\"") + QByteArray(100000, '9') + "\",1,2" << 8;
+}
+
+void TestSettingsFile::damagedFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, fieldsRead);
+
+    Settings read = before();
+    QCOMPARE(readBytes(content, read), fieldsRead);
+    // The fields after the first bad one keep their earlier values.
+    const Settings old = before();
+    if (fieldsRead < 15)
+        QCOMPARE(read.RangeStyle[1], old.RangeStyle[1]);
+    if (fieldsRead < 9)
+        QCOMPARE(read.CurrentEmendation, old.CurrentEmendation);
+    if (fieldsRead < 3)
+        QCOMPARE(read.MapCorner, old.MapCorner);
+    // ... and those before it the values just read.
+    if (fieldsRead >= 2)
+        QCOMPARE(read.ExamWindowOpen, std::int16_t(0));
+    if (fieldsRead >= 8)
+        QCOMPARE(read.MapRange[3], std::int16_t(50));
+}
+
+void TestSettingsFile::readsNoMoreThanItNeeds()
+{
+    // A file of one endless field is given up on after a bounded read.
+    class Endless : public QIODevice {
+    public:
+        qint64 served = 0;
+        bool isSequential() const override { return true; }
+
+    protected:
+        qint64 readData(char *data, qint64 size) override
+        {
+            std::fill(data, data + size, ' ');
+            served += size;
+            return size;
+        }
+        qint64 writeData(const char *, qint64) override { return -1; }
+    };
+    Endless device;
+    device.open(QIODevice::ReadOnly);
+    Settings read = before();
+    QCOMPARE(SettingsFile::read(device, read), 0);
+    QVERIFY2(device.served < 1024 * 1024, QByteArray::number(device.served));
+    QVERIFY(read == before());
+}
+
+void TestSettingsFile::writeReplacesInOneStep()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config.mvd"));
+    QVERIFY(SettingsFile::write(path, before()));
+    QVERIFY(SettingsFile::write(path, firstRun()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), SettingsFile::format(firstRun()));
+    // No temporary file is left beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void TestSettingsFile::failedWriteKeepsOldFile()
+{
+    if (geteuid() == 0)
+        QSKIP("permissions do not bind the superuser");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config.mvd"));
+    QVERIFY(SettingsFile::write(path, before()));
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const bool written = SettingsFile::write(path, firstRun());
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!written);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), SettingsFile::format(before()));
+}
+
+void TestSettingsFile::fullDiskKeepsOldFile()
+{
+    // A file size limit makes the write fail part way, as a full disk does.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config.mvd"));
+    QVERIFY(SettingsFile::write(path, before()));
+
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit tiny = old;
+    tiny.rlim_cur = 16;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const bool written = SettingsFile::write(path, firstRun());
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!written);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), SettingsFile::format(before()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+QTEST_APPLESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"
