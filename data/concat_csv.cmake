@@ -1,0 +1,15 @@
+# Joins CSV files that share one header line: the first file whole, the
+# others without their header.
+set(first TRUE)
+set(result "")
+foreach(part IN LISTS PARTS)
+  file(READ ${part} content)
+  if(NOT first)
+    string(FIND "${content}" "\n" newline)
+    math(EXPR start "${newline} + 1")
+    string(SUBSTRING "${content}" ${start} -1 content)
+  endif()
+  string(APPEND result "${content}")
+  set(first FALSE)
+endforeach()
+file(WRITE ${OUT} "${result}")

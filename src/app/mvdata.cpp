@@ -1,0 +1,55 @@
+// mvdata: builds info.mvd from CSV sources, dumps it back to CSV, checks it.
+#include "store/DataTool.h"
+#include "store/DatabaseKey.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+
+int usage()
+{
+    QTextStream(stderr)
+        << "usage:\n"
+           "  mvdata build <chat.csv> <exam.csv> <mapemendation.csv> <out/info.mvd>\n"
+           "  mvdata dump <info.mvd> <folder>\n"
+           "  mvdata check <info.mvd>\n"
+           "The password is MARSHVEIL_DB_PASSWORD when set, else the program's default.\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (args.isEmpty())
+        return usage();
+    const QByteArray password = DatabaseKey::password();
+    QString error;
+    const QString command = args[0];
+    if (command == QLatin1String("build") && args.size() == 5) {
+        if (!DataTool::build(args[1], args[2], args[3], args[4], password, error)) {
+            err << "mvdata: " << error << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    if (command == QLatin1String("dump") && args.size() == 3) {
+        if (!DataTool::dump(args[1], args[2], password, error)) {
+            err << "mvdata: " << error << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    if (command == QLatin1String("check") && args.size() == 2) {
+        QString report;
+        const bool ok = DataTool::check(args[1], password, report);
+        (ok ? out : err) << report;
+        return ok ? 0 : 1;
+    }
+    return usage();
+}

@@ -1,0 +1,40 @@
+// Building, dumping and checking info.mvd: the work of the data tool, kept
+// here so that tests and benchmarks can build databases too.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Connection;
+
+namespace DataTool {
+
+// The three tables and their columns, in file order.
+struct TableInfo {
+    const char *name;
+    QStringList columns;
+};
+const std::vector<TableInfo> &tables();
+
+// Creates a new, empty, encrypted database with the program's tables and
+// indexes at `path` (which must not exist) and returns it open.
+std::shared_ptr<Connection> createDatabase(const QString &path, const QByteArray &password,
+                                           QString &error);
+
+// Builds `outPath` from CSV sources (each may be empty to leave its table
+// empty). An empty pinyin-initials column is filled from the Chinese text.
+// The file is written under a temporary name and put in place only when
+// everything went well, so a fault leaves no half-written database.
+bool build(const QString &chatCsv, const QString &examCsv, const QString &mapCsv,
+           const QString &outPath, const QByteArray &password, QString &error);
+
+// Writes chat.csv, exam.csv and mapemendation.csv into `folder`.
+bool dump(const QString &databasePath, const QString &folder, const QByteArray &password,
+          QString &error);
+
+// Checks tables, columns and row counts; `report` gets one line per table.
+bool check(const QString &databasePath, const QByteArray &password, QString &report);
+
+} // namespace DataTool

@@ -1,0 +1,45 @@
+#include "Statement.h"
+
+#include <sqlcipher/sqlite3.h>
+
+PreparedStatement::~PreparedStatement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+bool PreparedStatement::prepare(const QString &sql, const QStringList &parameters, QString &error)
+{
+    const QByteArray text = sql.toUtf8();
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_statement, &tail)
+        != SQLITE_OK) {
+        error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return false;
+    }
+    if (!m_statement) {
+        error = QStringLiteral("no statement in the query text");
+        return false;
+    }
+    // Only one statement is run; more text than blanks and semicolons after
+    // it is refused rather than silently dropped.
+    for (const char *p = tail; p && *p; ++p) {
+        if (*p != ' ' && *p != ';' && *p != '\t' && *p != '\r' && *p != '\n') {
+            error = QStringLiteral("characters found after end of SQL statement");
+            return false;
+        }
+    }
+    if (sqlite3_bind_parameter_count(m_statement) != parameters.size()) {
+        error = QStringLiteral("wrong number of parameters");
+        return false;
+    }
+    for (int i = 0; i < parameters.size(); ++i) {
+        const QByteArray value = parameters[i].toUtf8();
+        if (sqlite3_bind_text(m_statement, i + 1, value.constData(), int(value.size()),
+                              SQLITE_TRANSIENT)
+            != SQLITE_OK) {
+            error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,42 @@
+#include "Statements.h"
+
+namespace Statements {
+
+Query mapEmendation(const QString &mapName)
+{
+    return {QStringLiteral("select * from MapEmendation where MapName=?"), {mapName}};
+}
+
+Query allChat()
+{
+    return {QStringLiteral("select * from chat order by chatinfo asc"), {}};
+}
+
+Query chatByName(const QString &name)
+{
+    return {QStringLiteral("select * from chat where chatinfo=?"), {name}};
+}
+
+Query chatByInitials(const QString &prefix)
+{
+    return {QStringLiteral("select * from chat where chatpy like? order by chatinfo asc"),
+            {prefix + QLatin1Char('%')}};
+}
+
+Query allExam()
+{
+    return {QStringLiteral("select * from exam order by ExamQuestion asc"), {}};
+}
+
+Query examByQuestion(const QString &question)
+{
+    return {QStringLiteral("select * from exam where ExamQuestion =?"), {question}};
+}
+
+Query examByInitials(const QString &prefix)
+{
+    return {QStringLiteral("select * from exam where exampy like? order by ExamQuestion asc"),
+            {prefix + QLatin1Char('%')}};
+}
+
+} // namespace Statements

@@ -1,0 +1,354 @@
+// The query runner over the encrypted database: statuses, record sets, the
+// program's statements, text order and case, and every way a query fails.
+#include "Fixtures.h"
+#include "store/DataBase.h"
+#include "store/DatabaseKey.h"
+#include "store/Statements.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+QStringList column(Recordset *records, const char *name)
+{
+    QStringList values;
+    for (; records && !records->isEOF(); records->MoveNext())
+        values << records->Fields(QString::fromLatin1(name))->toDisplayText();
+    return values;
+}
+
+// Restores the password variable when a test changed it.
+struct PasswordOverride {
+    explicit PasswordOverride(const QByteArray &value) { qputenv("MARSHVEIL_DB_PASSWORD", value); }
+    ~PasswordOverride() { qunsetenv("MARSHVEIL_DB_PASSWORD"); }
+};
+
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void queryStatus();
+    void emptyResult();
+    void sampleStatementsInOrder();
+    void caseIsIgnored();
+    void wildcardsAndQuotes_data();
+    void wildcardsAndQuotes();
+    void failures_data();
+    void failures();
+    void missingFileIsNotCreated();
+    void nullIsNotEmpty();
+    void firstRowOnly();
+    void actionStatement();
+    void queryTextTrimmed();
+    void separateConnections();
+    void unreadableWithoutKey();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+    QString m_sampleFolder;
+};
+
+void TestStore::initTestCase()
+{
+    m_folder = m_dir.filePath(QStringLiteral("fixture"));
+    QVERIFY(QDir().mkpath(m_folder));
+    FixtureData data;
+    data.chat = {
+        {QStringLiteral("挥手"), QStringLiteral("/huishou"), QStringLiteral("hs")},
+        {QStringLiteral("OK手势"), QStringLiteral("/ok"), QStringLiteral("okss")},
+        {QStringLiteral("鞠躬"), QStringLiteral("/jugong"), QStringLiteral("jg")},
+        {QStringLiteral("空代码"), std::nullopt, QStringLiteral("kdm")},
+        {QStringLiteral("空文本"), QString(""), QStringLiteral("kwb")},
+        {QStringLiteral("双份"), QStringLiteral("/first"), QStringLiteral("sf")},
+        {QStringLiteral("双份"), QStringLiteral("/second"), QStringLiteral("sf")},
+        {QStringLiteral("it's"), QStringLiteral("/quote"), QStringLiteral("it's")},
+        {QStringLiteral("百分"), QStringLiteral("/percent"), QStringLiteral("%x")},
+        {QStringLiteral("阿弥陀佛"), QStringLiteral("/amtf"), QStringLiteral("amtf")},
+    };
+    data.exam = {
+        {QStringLiteral("长江是中国最长的河流吗？"), QStringLiteral("是"), QStringLiteral("cjszgzcdhlm")},
+        {QStringLiteral("Abc是什么？"), QStringLiteral("字母"), QStringLiteral("abcssm")},
+    };
+    data.mapEmendation = {{QStringLiteral("沼泽镇"), QStringLiteral("10")},
+                          {QStringLiteral("空值"), std::nullopt}};
+    QVERIFY(writeFixtureDatabase(m_folder, data));
+
+    m_sampleFolder = m_dir.filePath(QStringLiteral("sample"));
+    QVERIFY(QDir().mkpath(m_sampleFolder));
+    QVERIFY(QFile::copy(QStringLiteral(MARSHVEIL_SAMPLE_DATABASE),
+                        m_sampleFolder + QStringLiteral("/info.mvd")));
+}
+
+void TestStore::queryStatus()
+{
+    QString status;
+    auto records = DataBase(m_folder).RunQuery(Statements::allChat(), status);
+    QVERIFY(records);
+    QCOMPARE(status, QStringLiteral("查询到10 条记录"));
+    QCOMPARE(records->RecordCount(), 10L);
+    QVERIFY(!records->isBOF());
+    QVERIFY(!records->isEOF());
+}
+
+void TestStore::emptyResult()
+{
+    QString status;
+    auto records = DataBase(m_folder).RunQuery(Statements::chatByName(QStringLiteral("没有")), status);
+    QVERIFY(records);
+    QCOMPARE(status, QStringLiteral("查询到0 条记录"));
+    QVERIFY(records->isBOF());
+    QVERIFY(records->isEOF());
+    QVERIFY(!records->Fields(QStringLiteral("chatcode")));
+}
+
+void TestStore::sampleStatementsInOrder()
+{
+    const DataBase db(m_sampleFolder);
+    QString status;
+
+    // Names in pinyin order: the first letters of the initials never go
+    // back (names that begin with Latin letters or digits come first).
+    auto all = db.RunQuery(Statements::allChat(), status);
+    QVERIFY(all);
+    QVERIFY(all->RecordCount() >= 100);
+    QChar last;
+    int han = 0;
+    for (; !all->isEOF(); all->MoveNext()) {
+        const QString name = all->Fields(QStringLiteral("chatinfo"))->toDisplayText();
+        if (name.isEmpty() || name[0].unicode() < 0x4E00)
+            continue;
+        const QChar initial = all->Fields(QStringLiteral("chatpy"))->toDisplayText().at(0);
+        QVERIFY2(initial >= last, qPrintable(name));
+        last = initial;
+        ++han;
+    }
+    QVERIFY(han > 90);
+
+    // The same order every time, and the prefix search keeps it.
+    const QStringList names = column(db.RunQuery(Statements::allChat(), status).get(), "chatinfo");
+    QCOMPARE(column(db.RunQuery(Statements::allChat(), status).get(), "chatinfo"), names);
+    const QStringList h = column(db.RunQuery(Statements::chatByInitials(QStringLiteral("h")), status).get(),
+                                 "chatinfo");
+    QVERIFY(!h.isEmpty());
+    QStringList expected;
+    for (const QString &name : names) {
+        if (h.contains(name))
+            expected << name;
+    }
+    QCOMPARE(h, expected);
+
+    auto code = db.RunQuery(Statements::chatByName(names.first()), status);
+    QVERIFY(code && !code->isEOF());
+    QVERIFY(code->Fields(QStringLiteral("chatcode"))->toDisplayText().startsWith(QLatin1Char('/')));
+
+    const QStringList questions =
+        column(db.RunQuery(Statements::allExam(), status).get(), "ExamQuestion");
+    QVERIFY(questions.size() >= 300);
+    QCOMPARE(QSet<QString>(questions.begin(), questions.end()).size(), questions.size());
+    auto one = db.RunQuery(Statements::examByQuestion(questions[5]), status);
+    QCOMPARE(one->RecordCount(), 1L);
+    QVERIFY(!one->Fields(QStringLiteral("ExamAnswer"))->toDisplayText().isEmpty());
+    const QStringList q = column(
+        db.RunQuery(Statements::examByInitials(QStringLiteral("zg")), status).get(), "ExamQuestion");
+    QVERIFY(!q.isEmpty());
+    for (const QString &question : q)
+        QVERIFY(questions.indexOf(question) >= 0);
+
+    auto map = db.RunQuery(Statements::mapEmendation(QStringLiteral("no such map")), status);
+    QVERIFY(map && map->isEOF());
+}
+
+void TestStore::caseIsIgnored()
+{
+    const DataBase db(m_folder);
+    QString status;
+    QCOMPARE(column(db.RunQuery(Statements::chatByInitials(QStringLiteral("OK")), status).get(), "chatcode"),
+             QStringList{QStringLiteral("/ok")});
+    QCOMPARE(column(db.RunQuery(Statements::chatByInitials(QStringLiteral("ok")), status).get(), "chatcode"),
+             QStringList{QStringLiteral("/ok")});
+    QCOMPARE(column(db.RunQuery(Statements::chatByName(QStringLiteral("ok手势")), status).get(), "chatcode"),
+             QStringList{QStringLiteral("/ok")});
+    QCOMPARE(column(db.RunQuery(Statements::examByQuestion(QStringLiteral("abc是什么？")), status).get(),
+                    "ExamAnswer"),
+             QStringList{QStringLiteral("字母")});
+}
+
+void TestStore::wildcardsAndQuotes_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("nothing typed: everything") << "" << 10;
+    QTest::newRow("percent alone: everything") << "%" << 10;
+    QTest::newRow("underscore: any first letter") << "_" << 10;
+    QTest::newRow("apostrophe is an ordinary character") << "it'" << 1;
+    QTest::newRow("lone apostrophe finds nothing, breaks nothing") << "'" << 0;
+    QTest::newRow("injection attempt") << "' or '1'='1" << 0;
+    QTest::newRow("statement smuggling") << "x'; drop table chat; --" << 0;
+    QTest::newRow("10,000 characters") << QString(10000, QLatin1Char('a')) << 0;
+    QTest::newRow("hint text finds nothing") << "直接输入拼音首个字母可快速检索" << 0;
+}
+
+void TestStore::wildcardsAndQuotes()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, rows);
+    QString status;
+    auto records = DataBase(m_folder).RunQuery(Statements::chatByInitials(typed), status);
+    QVERIFY2(records, qPrintable(status));
+    QCOMPARE(records->RecordCount(), long(rows));
+    // The table is still whole.
+    QCOMPARE(DataBase(m_folder).RunQuery(Statements::allChat(), status)->RecordCount(), 10L);
+}
+
+void TestStore::failures_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("missing file") << "missing" << "select * from chat" << "unable to open database file";
+    QTest::newRow("wrong password") << "wrong password" << "select * from chat"
+                                    << "file is encrypted or is not a database";
+    QTest::newRow("not a database") << "text file" << "select * from chat"
+                                    << "file is encrypted or is not a database";
+    QTest::newRow("missing table") << "" << "select * from nothing" << "no such table: nothing";
+    QTest::newRow("missing column") << "" << "select * from chat where nothing=1"
+                                    << "no such column: nothing";
+    QTest::newRow("unbalanced quote pasted into the text")
+        << "" << "select * from chat where chatinfo='it's'" << "near \"s\": syntax error";
+    QTest::newRow("two statements") << "" << "select * from chat; delete from chat"
+                                    << "characters found after end of SQL statement";
+}
+
+void TestStore::failures()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, sql);
+    QFETCH(QString, description);
+
+    QTemporaryDir dir;
+    QString folder = m_folder;
+    std::unique_ptr<PasswordOverride> password;
+    if (setup == QLatin1String("missing")) {
+        folder = dir.path();
+    } else if (setup == QLatin1String("text file")) {
+        folder = dir.path();
+        QFile file(dir.filePath(QStringLiteral("info.mvd")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    } else if (setup == QLatin1String("wrong password")) {
+        password = std::make_unique<PasswordOverride>("not the password");
+    }
+
+    QString status;
+    auto records = DataBase(folder).RunQuery(sql, status);
+    QVERIFY(!records);
+    QCOMPARE(status, QStringLiteral("查询错误:") + description);
+    QVERIFY(!status.contains(QString::fromUtf8(DatabaseKey::password())));
+    // The table survives whatever was tried.
+    password.reset();
+    QCOMPARE(DataBase(m_folder).RunQuery(Statements::allChat(), status)->RecordCount(), 10L);
+}
+
+void TestStore::missingFileIsNotCreated()
+{
+    QTemporaryDir dir;
+    QString status;
+    QVERIFY(!DataBase(dir.path()).RunQuery(Statements::allChat(), status));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("info.mvd"))));
+}
+
+void TestStore::nullIsNotEmpty()
+{
+    const DataBase db(m_folder);
+    QString status;
+    auto nullCode = db.RunQuery(Statements::chatByName(QStringLiteral("空代码")), status);
+    QVERIFY(nullCode->Fields(QStringLiteral("chatcode"))->isNull());
+    QVERIFY(!nullCode->Fields(QStringLiteral("chatcode"))->toText());
+    auto emptyCode = db.RunQuery(Statements::chatByName(QStringLiteral("空文本")), status);
+    QVERIFY(!emptyCode->Fields(QStringLiteral("chatcode"))->isNull());
+    QCOMPARE(*emptyCode->Fields(QStringLiteral("chatcode"))->toText(), QString());
+    auto nullScale = db.RunQuery(Statements::mapEmendation(QStringLiteral("空值")), status);
+    QVERIFY(!nullScale->isEOF());
+    QVERIFY(!nullScale->Fields(QStringLiteral("Emendation"))->toText());
+    // Column names are found whatever their case.
+    QCOMPARE(db.RunQuery(Statements::mapEmendation(QStringLiteral("沼泽镇")), status)
+                 ->Fields(QStringLiteral("EMENDATION"))
+                 ->toDisplayText(),
+             QStringLiteral("10"));
+}
+
+void TestStore::firstRowOnly()
+{
+    QString status;
+    auto records = DataBase(m_folder).RunQuery(Statements::chatByName(QStringLiteral("双份")), status);
+    QCOMPARE(records->RecordCount(), 2L);
+    QCOMPARE(records->Fields(QStringLiteral("chatcode"))->toDisplayText(), QStringLiteral("/first"));
+}
+
+void TestStore::actionStatement()
+{
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(m_folder + QStringLiteral("/info.mvd"), dir.filePath(QStringLiteral("info.mvd"))));
+    const DataBase db(dir.path());
+    QString status;
+    QVERIFY(!db.RunQuery(QStringLiteral("update chat set chatcode='/wave' where chatinfo='挥手'"), status));
+    QCOMPARE(status, QStringLiteral("updatequery successful"));
+    QCOMPARE(column(db.RunQuery(Statements::chatByName(QStringLiteral("挥手")), status).get(), "chatcode"),
+             QStringList{QStringLiteral("/wave")});
+    QVERIFY(!db.RunQuery(QStringLiteral("DELETE from chat where chatpy='hs'"), status));
+    QCOMPARE(status, QStringLiteral("DELETEquery successful"));
+    // Every word found in "INSERT,DELETE,UPDATE" counts, even an empty one
+    // before a leading blank; the text then runs unchanged.
+    QVERIFY(!db.RunQuery(QStringLiteral(" select * from chat"), status));
+    QCOMPARE(status, QStringLiteral("query successful"));
+    QVERIFY(!db.RunQuery(QStringLiteral("update nothing set x=1"), status));
+    QCOMPARE(status, QStringLiteral("查询错误:no such table: nothing"));
+}
+
+void TestStore::queryTextTrimmed()
+{
+    QString status;
+    auto records = DataBase(m_folder).RunQuery(QStringLiteral("select * from chat   "), status);
+    QVERIFY(records);
+    QCOMPARE(status, QStringLiteral("查询到10 条记录"));
+}
+
+void TestStore::separateConnections()
+{
+    const DataBase db(m_folder);
+    QString status;
+    auto first = db.RunQuery(Statements::allChat(), status);
+    auto second = db.RunQuery(Statements::allExam(), status);
+    first->Close();
+    first.reset();
+    QCOMPARE(second->RecordCount(), 2L);
+    QVERIFY(!second->Fields(QStringLiteral("ExamQuestion"))->toDisplayText().isEmpty());
+    second->MoveNext();
+    QVERIFY(!second->isEOF());
+}
+
+void TestStore::unreadableWithoutKey()
+{
+    // Plain SQLite, without the key, sees no database.
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(QByteArray(MARSHVEIL_SAMPLE_DATABASE).constData(), &db,
+                             SQLITE_OPEN_READONLY, nullptr),
+             SQLITE_OK);
+    const int rc = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+    QCOMPARE(rc, SQLITE_NOTADB);
+    sqlite3_close(db);
+}
+
+QTEST_APPLESS_MAIN(TestStore)
+#include "tst_store.moc"
