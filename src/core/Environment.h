@@ -1,0 +1,35 @@
+// Everything the program touches outside itself: its folder, the screen, the
+// clipboard and the system's URL handler. The windows reach these only
+// through this interface, so that tests can stand in for them.
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
+
+class Environment {
+public:
+    virtual ~Environment() = default;
+
+    // The folder of the program, without a trailing separator. config.mvd,
+    // info.mvd and the map folder lie in it.
+    virtual QString programFolder() const = 0;
+
+    // Twips per logical pixel of the primary screen (15 at 96 dpi).
+    virtual double twipsPerPixel() const = 0;
+
+    // The primary screen's size in twips.
+    virtual QSizeF screenSizeTwips() const = 0;
+
+    virtual void clearClipboard() = 0;
+    virtual void setClipboardText(const QString &text) = 0;
+
+    // Hands a web or mail address to the system's default handler.
+    virtual void openUrl(const QUrl &url) = 0;
+
+    // `name` inside the program folder.
+    QString programFile(const QString &name) const
+    {
+        return programFolder() + QLatin1Char('/') + name;
+    }
+};

@@ -1,0 +1,112 @@
+#include "Form.h"
+
+#include "App.h"
+#include "Twips.h"
+
+#include <QCloseEvent>
+
+Form::Form(App &app) : QWidget(nullptr), m_app(app)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+double Form::twipsPerPixel() const
+{
+    return m_app.env.twipsPerPixel();
+}
+
+int Form::px(double twips) const
+{
+    return Twips::toPixels(twips, twipsPerPixel());
+}
+
+QRect Form::pxRect(double left, double top, double width, double height) const
+{
+    return {px(left), px(top), px(width), px(height)};
+}
+
+double Form::readBack(const Remembered &r, int pixels) const
+{
+    if (r.valid && r.pixels == pixels)
+        return r.twips;
+    return Twips::fromPixels(pixels, twipsPerPixel());
+}
+
+double Form::Left() const
+{
+    return readBack(m_left, frameGeometry().x());
+}
+
+double Form::Top() const
+{
+    return readBack(m_top, frameGeometry().y());
+}
+
+double Form::Width() const
+{
+    return readBack(m_width, frameGeometry().width());
+}
+
+double Form::Height() const
+{
+    return readBack(m_height, frameGeometry().height());
+}
+
+void Form::setLeft(double twips)
+{
+    // For a top-level window, move() places the outer frame.
+    move(px(twips), pos().y());
+    m_left = {twips, frameGeometry().x(), true};
+}
+
+void Form::setTop(double twips)
+{
+    move(pos().x(), px(twips));
+    m_top = {twips, frameGeometry().y(), true};
+}
+
+bool Form::frameKnown() const
+{
+    return isVisible();
+}
+
+void Form::setWidth(double twips)
+{
+    m_pendingWidth = frameKnown() ? -1 : twips;
+    const int frameExtra = frameGeometry().width() - width();
+    resize(qMax(0, px(twips) - frameExtra), height());
+    m_width = {twips, frameGeometry().width(), true};
+}
+
+void Form::setHeight(double twips)
+{
+    m_pendingHeight = frameKnown() ? -1 : twips;
+    const int frameExtra = frameGeometry().height() - height();
+    resize(width(), qMax(0, px(twips) - frameExtra));
+    m_height = {twips, frameGeometry().height(), true};
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Now that the frame can be measured, the outer size set earlier is
+    // made the outer size indeed.
+    if (m_pendingWidth >= 0)
+        setWidth(m_pendingWidth);
+    if (m_pendingHeight >= 0)
+        setHeight(m_pendingHeight);
+}
+
+void Form::discardSilently()
+{
+    m_runUnload = false;
+    close();
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    if (m_runUnload)
+        Form_Unload();
+    event->accept();
+    emit discarded();
+}

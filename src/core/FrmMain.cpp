@@ -1,0 +1,263 @@
+#include "FrmMain.h"
+
+#include "App.h"
+#include "Numbers.h"
+#include "Placement.h"
+#include "SettingsFile.h"
+#include "TextBox.h"
+#include "Version.h"
+#include "lookup/FrmExam.h"
+#include "maptools/FileListBox.h"
+#include "maptools/FrmMap.h"
+#include "tools/LinkLabel.h"
+#include "tools/Links.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+template <typename W>
+W *make(W *widget, const char *name, const QRect &rect)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(rect);
+    return widget;
+}
+
+QString indexed(const char *name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+void setStored(std::int16_t &target, double twips)
+{
+    if (const auto value = Numbers::toInt16(twips))
+        target = *value;
+}
+
+} // namespace
+
+FrmMain::FrmMain(App &app) : Form(app)
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    buildControls();
+}
+
+QString FrmMain::caption()
+{
+    return QStringLiteral("Marshveil  Ver：%1.%2.%3")
+        .arg(MARSHVEIL_VERSION_MAJOR)
+        .arg(MARSHVEIL_VERSION_MINOR)
+        .arg(MARSHVEIL_VERSION_PATCH);
+}
+
+QString FrmMain::settingsPath() const
+{
+    return m_app.env.programFile(QStringLiteral("config.mvd"));
+}
+
+void FrmMain::buildControls()
+{
+    setFixedSize(px(3090), px(2955));
+
+    auto textBox = [this](QWidget *parent, const QString &name, const QRect &rect,
+                          const QString &text, const QString &tip, const QString &accessible) {
+        auto *box = new TextBox(parent);
+        box->setObjectName(name);
+        box->setGeometry(rect);
+        box->setAlignment(Qt::AlignCenter);
+        box->setDigitsOnly(true);
+        box->setText(text);
+        box->setToolTip(tip);
+        box->setAccessibleName(accessible);
+        return box;
+    };
+    auto label = [this](QWidget *parent, const QString &name, const QRect &rect,
+                        const QString &text) {
+        auto *l = new QLabel(text, parent);
+        l->setObjectName(name);
+        l->setGeometry(rect);
+        return l;
+    };
+    auto button = [](QWidget *parent, const char *name, const QRect &rect, const QString &text,
+                     const QString &tip) {
+        auto *b = make(new QPushButton(text, parent), name, rect);
+        b->setToolTip(tip);
+        b->setAccessibleName(text);
+        return b;
+    };
+
+    // Coordinate entry.
+    FraCoordinate = make(new QGroupBox(QStringLiteral("坐标"), this), "FraCoordinate",
+                         pxRect(0, 60, 1515, 1155));
+    Label1[0] = label(FraCoordinate, indexed("Label1", 0), pxRect(60, 240, 735, 255),
+                      QStringLiteral("横坐标："));
+    TxtMapCoordinate[0] =
+        textBox(FraCoordinate, indexed("TxtMapCoordinate", 0), pxRect(780, 180, 675, 270),
+                QStringLiteral("0"), QStringLiteral("查找对应地点横坐标"), QStringLiteral("横坐标"));
+    Label1[1] = label(FraCoordinate, indexed("Label1", 1), pxRect(60, 540, 735, 255),
+                      QStringLiteral("纵坐标："));
+    TxtMapCoordinate[1] =
+        textBox(FraCoordinate, indexed("TxtMapCoordinate", 1), pxRect(780, 480, 675, 270),
+                QStringLiteral("0"), QStringLiteral("查找对应地点纵坐标"), QStringLiteral("纵坐标"));
+    CmdMapCoordinateRefresh =
+        button(FraCoordinate, "CmdMapCoordinateRefresh", pxRect(60, 840, 1395, 255),
+               QStringLiteral("刷新坐标"), QStringLiteral("刷新对应地点坐标"));
+    for (std::int16_t i = 0; i < 2; ++i) {
+        Label1[i]->setBuddy(TxtMapCoordinate[i]);
+        connect(TxtMapCoordinate[i], &TextBox::keyReleased, this,
+                [this, i] { TxtMapCoordinate_KeyUp(i); });
+    }
+    connect(CmdMapCoordinateRefresh, &QPushButton::clicked, this,
+            &FrmMain::CmdMapCoordinateRefresh_Click);
+
+    // Map list.
+    Frame2 = make(new QGroupBox(QStringLiteral("地图"), this), "Frame2",
+                  pxRect(0, 1260, 1515, 615));
+    CmoMapList = make(new QComboBox(Frame2), "CmoMapList", pxRect(60, 240, 1395, 300));
+    CmoMapList->setToolTip(QStringLiteral("选择地图"));
+    CmoMapList->setAccessibleName(QStringLiteral("地图"));
+    CmoMapList->setMaxVisibleItems(20);
+    FilMap = make(new FileListBox(Frame2), "FilMap", pxRect(1260, 1380, 135, 210));
+    FilMap->setVisible(false);
+    // A choice with the mouse or the arrow keys; filling the list is none.
+    connect(CmoMapList, &QComboBox::activated, this, [this] { CmoMapList_Click(); });
+
+    // Star-stone calculator.
+    Frame6 = make(new QGroupBox(QStringLiteral("星石成本计算"), this), "Frame6",
+                  pxRect(1560, 60, 1515, 1395));
+    Label9 = label(Frame6, QStringLiteral("Label9"), pxRect(60, 240, 675, 195),
+                   QStringLiteral("1级成本"));
+    TxtStarStone[0] = textBox(Frame6, indexed("TxtStarStone", 0), pxRect(720, 180, 735, 270),
+                              QStringLiteral("0"), QString(), QStringLiteral("1级成本"));
+    Label11 = label(Frame6, QStringLiteral("Label11"), pxRect(60, 540, 435, 255),
+                    QStringLiteral("合成"));
+    TxtStarStone[1] = textBox(Frame6, indexed("TxtStarStone", 1), pxRect(480, 480, 375, 270),
+                              QStringLiteral("0"), QString(), QStringLiteral("合成级星石"));
+    Label10 = label(Frame6, QStringLiteral("Label10"), pxRect(900, 540, 555, 255),
+                    QStringLiteral("级星石"));
+    LblStarStone = label(Frame6, QStringLiteral("LblStarStone"), pxRect(60, 840, 720, 180),
+                         QStringLiteral("共需要："));
+    LblStarStone->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    {
+        // Sizes itself to its caption, keeping its right edge.
+        const int right = LblStarStone->geometry().right();
+        LblStarStone->adjustSize();
+        LblStarStone->move(right - LblStarStone->width() + 1, LblStarStone->y());
+    }
+    CmdStarStone = button(Frame6, "CmdStarStone", pxRect(900, 780, 555, 255),
+                          QStringLiteral("计算"), QString());
+    TxtStarStone[2] = textBox(Frame6, indexed("TxtStarStone", 2), pxRect(60, 1080, 1395, 270),
+                              QString(), QString(), QStringLiteral("共需要"));
+    Label9->setBuddy(TxtStarStone[0]);
+    Label11->setBuddy(TxtStarStone[1]);
+    LblStarStone->setBuddy(TxtStarStone[2]);
+    connect(CmdStarStone, &QPushButton::clicked, this, &FrmMain::CmdStarStone_Click);
+
+    // Tool buttons.
+    Frame5 = make(new QGroupBox(QStringLiteral("功能项"), this), "Frame5",
+                  pxRect(1560, 1500, 1515, 855));
+    const char *const toolCaptions[] = {"地图", "聊天", "科考", "选项"};
+    const char *const toolTips[] = {"打开地图窗口", "打开聊天窗口", "", ""};
+    const QRect toolRects[] = {pxRect(60, 240, 675, 255), pxRect(780, 240, 675, 255),
+                               pxRect(60, 540, 675, 255), pxRect(780, 540, 675, 255)};
+    for (std::int16_t i = 0; i < 4; ++i) {
+        auto *b = new QPushButton(QString::fromUtf8(toolCaptions[i]), Frame5);
+        b->setObjectName(indexed("CmdSubProgram", i));
+        b->setGeometry(toolRects[i]);
+        b->setToolTip(QString::fromUtf8(toolTips[i]));
+        b->setAccessibleName(b->text());
+        CmdSubProgram[i] = b;
+        connect(b, &QPushButton::clicked, this, [this, i] { CmdSubProgram_Click(i); });
+    }
+
+    // Link labels.
+    for (std::int16_t i = 0; i < 8; ++i) {
+        const LinkEntry &entry = kLinks[std::size_t(i)];
+        auto *l = new LinkLabel(this);
+        l->setObjectName(indexed("Label3", i));
+        l->setText(QString::fromUtf8(entry.caption));
+        l->setGeometry(pxRect(entry.left, entry.top, entry.width, entry.height));
+        l->setAlignment(entry.alignment | Qt::AlignVCenter);
+        l->setToolTip(QString::fromUtf8(entry.toolTip));
+        l->setAccessibleName(l->text());
+        if (*entry.target)
+            l->setLinkLook();
+        Label3[std::size_t(i)] = l;
+        connect(l, &LinkLabel::clicked, this, [this, i] { Label3_Click(i); });
+    }
+
+    // Keyboard order.
+    QWidget *const order[] = {TxtMapCoordinate[0], TxtMapCoordinate[1], CmoMapList,
+                              CmdMapCoordinateRefresh, CmdSubProgram[0], CmdSubProgram[1],
+                              TxtStarStone[0], CmdStarStone, TxtStarStone[1], TxtStarStone[2],
+                              CmdSubProgram[2], CmdSubProgram[3]};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void FrmMain::Form_Load()
+{
+    setWindowTitle(caption());
+
+    Settings &s = m_app.settings;
+    const QString path = settingsPath();
+    const QSizeF screen = m_app.env.screenSizeTwips();
+    if (!FileExists(path)) {
+        s.MapWindowOpen = 1;
+        s.ExamWindowOpen = 0;
+        setStored(s.MainWindowPos[0], screen.width() - Width());
+        s.MainWindowPos[1] = 0;
+        setStored(s.MapWindowPos[0], screen.width() - 5790);
+        setStored(s.MapWindowPos[1], screen.height() - 5790 - 400);
+        s.MapCorner = 0;
+        s.MapLocked = 1;
+        s.MapRange[2] = 50;
+        s.MapRange[3] = 50;
+        TxtMapCoordinate[0]->setText(QStringLiteral("0"));
+        TxtMapCoordinate[1]->setText(QStringLiteral("0"));
+        s.CurrentEmendation = QStringLiteral("12.4");
+        s.RangeStyle[0] = 0;
+        s.RangeStyle[1] = 1;
+        SettingsFile::write(path, s);
+    } else {
+        SettingsFile::read(path, s);
+        TxtMapCoordinate[0]->setText(QStringLiteral("0"));
+        TxtMapCoordinate[1]->setText(QStringLiteral("0"));
+    }
+
+    setLeft(s.MainWindowPos[0]);
+    setTop(s.MainWindowPos[1]);
+
+    if (s.mapWindowOpen()) {
+        FrmMap &map = m_app.frmMap.show();
+        PlaceAtCorner(s.MapLocked, s.MapCorner, map, m_app.env.screenSizeTwips());
+    }
+    if (s.ExamWindowOpen != 0)
+        m_app.frmExam.show();
+
+    FillMapList();
+
+    m_app.frmMap.touch().setMarkerVisible(false);
+}
+
+void FrmMain::Form_Unload()
+{
+    Settings &s = m_app.settings;
+    setStored(s.MainWindowPos[0], Left());
+    setStored(s.MainWindowPos[1], Top());
+
+    // Reading the viewer's position brings it back (at its stored position)
+    // when the user closed it earlier.
+    FrmMap &map = m_app.frmMap.touch();
+    setStored(s.MapWindowPos[0], map.Left());
+    setStored(s.MapWindowPos[1], map.Top());
+
+    SettingsFile::write(settingsPath(), s);
+
+    m_app.frmMap.unload();
+    m_app.endProgram();
+}

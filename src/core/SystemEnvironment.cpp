@@ -1,0 +1,47 @@
+#include "SystemEnvironment.h"
+
+#include "Twips.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
+
+QString SystemEnvironment::programFolder() const
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+double SystemEnvironment::twipsPerPixel() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return Twips::perPixel(screen ? screen->logicalDotsPerInch() : 0.0);
+}
+
+QSizeF SystemEnvironment::screenSizeTwips() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const double perPixel = twipsPerPixel();
+    const QSize size = screen->size();
+    return {size.width() * perPixel, size.height() * perPixel};
+}
+
+void SystemEnvironment::clearClipboard()
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->clear();
+}
+
+void SystemEnvironment::setClipboardText(const QString &text)
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+}
+
+void SystemEnvironment::openUrl(const QUrl &url)
+{
+    QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,90 @@
+#include "TextBox.h"
+
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+TextBox::TextBox(QWidget *parent) : QLineEdit(parent) {}
+
+void TextBox::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    selectAll();
+    // A click that brings the focus would put the caret where it landed;
+    // select everything again once the button comes up.
+    m_selectOnRelease = event->reason() == Qt::MouseFocusReason;
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (m_selectOnRelease && !hasSelectedText())
+        selectAll();
+    m_selectOnRelease = false;
+}
+
+void TextBox::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_digitsOnly) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const QString text = event->text();
+    const bool control = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (control) {
+        // Keyboard copy, cut, paste, undo and the like are typed characters
+        // too; only plain movement (ctrl+arrows) passes.
+        if (!text.isEmpty() || (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+            || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)
+            || event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Undo)
+            || event->matches(QKeySequence::Redo)) {
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (text.isEmpty()) {
+        // Movement and editing keys that type nothing (arrows, Home, Delete).
+        if (event->key() == Qt::Key_Insert && (event->modifiers() & Qt::ShiftModifier)) {
+            event->accept(); // shift+insert pastes
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (text.size() == 1 && TextInput::isDigitOrBackspace(text.at(0).unicode())) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TextBox::keyReleaseEvent(QKeyEvent *event)
+{
+    QLineEdit::keyReleaseEvent(event);
+    emit keyReleased();
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (m_digitsOnly) {
+        const QString commit = event->commitString();
+        for (const QChar c : commit) {
+            if (!TextInput::isDigitOrBackspace(c.unicode())) {
+                // An input method's text other than digits is dropped, as a
+                // typed letter would be.
+                QInputMethodEvent dropped;
+                QLineEdit::inputMethodEvent(&dropped);
+                event->accept();
+                return;
+            }
+        }
+    }
+    QLineEdit::inputMethodEvent(event);
+}

@@ -1,0 +1,41 @@
+// A one-line text box with the two behaviours that the program's number boxes
+// share: the whole text is selected when the box gets the focus, and only the
+// digits 0-9 and backspace can be typed (everything else, the keyboard's
+// copy, cut and paste included, is dropped). Text can still arrive through
+// the box's context menu.
+#pragma once
+
+#include <QLineEdit>
+
+namespace TextInput {
+// Whether a typed character code passes the digits-only filter.
+constexpr bool isDigitOrBackspace(int code)
+{
+    return code == 8 || (code >= 48 && code <= 57);
+}
+} // namespace TextInput
+
+class TextBox : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TextBox(QWidget *parent = nullptr);
+
+    void setDigitsOnly(bool on) { m_digitsOnly = on; }
+    bool digitsOnly() const { return m_digitsOnly; }
+
+signals:
+    // Any key was released in the box, whatever it did.
+    void keyReleased();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_digitsOnly = false;
+    bool m_selectOnRelease = false;
+};

@@ -1,0 +1,313 @@
+// The main window: its controls, start-up with and without config.mvd, and
+// shut-down.
+#include "TestEnvironment.h"
+#include "core/FrmMain.h"
+#include "core/SettingsFile.h"
+#include "core/TextBox.h"
+#include "lookup/FrmExam.h"
+#include "maptools/FileListBox.h"
+#include "maptools/FrmMap.h"
+#include "maptools/PictureBox.h"
+#include "tools/LinkLabel.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QByteArray kFirstRunLine = "1,0,0,1,0,0,50,50,\"12.4\",12270,0,9570,5330,0,1\r\n";
+
+// The program as one start sees it.
+struct Run {
+    explicit Run(TestEnvironment &environment) : env(environment), app(new App(env)) {}
+    FrmMain &start() { return app->frmMain.show(); }
+    void close()
+    {
+        if (FrmMain *main = app->frmMain.get())
+            main->close();
+    }
+    TestEnvironment &env;
+    std::unique_ptr<App> app;
+};
+
+Settings settingsWith(std::function<void(Settings &)> change)
+{
+    Settings s;
+    SettingsFile::read(QStringLiteral(":/nothing"), s);
+    s.MapWindowOpen = 1;
+    s.MapLocked = 1;
+    s.MapRange = {0, 0, 50, 50};
+    s.CurrentEmendation = QStringLiteral("12.4");
+    s.MainWindowPos = {300, 450};
+    s.MapWindowPos = {1500, 1500};
+    s.RangeStyle = {0, 1};
+    change(s);
+    return s;
+}
+
+} // namespace
+
+class TestFrmMain : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void captionAndControls();
+    void keyboardOrder();
+    void firstRun();
+    void firstRunWithoutWritableFolder();
+    void mapWindowClosedAtLastEnd();
+    void unlockedMapStaysPut();
+    void examWindowReopens();
+    void closingRewritesTheFile();
+    void secondStartRestoresPositions();
+    void damagedFilePlacesAtOrigin();
+    void closedViewerKeepsItsStoredPosition();
+    void positionBeyond16BitsIsNotStored();
+};
+
+void TestFrmMain::captionAndControls()
+{
+    TestEnvironment env;
+    Run run(env);
+    FrmMain &main = run.start();
+    QCOMPARE(main.windowTitle(), QStringLiteral("Marshveil  Ver：1.2.2"));
+    // Twips to pixels at 15 a pixel, relative to each control's frame.
+    QCOMPARE(main.size(), QSize(206, 197));
+    QCOMPARE(main.FraCoordinate->geometry(), QRect(0, 4, 101, 77));
+    QCOMPARE(main.TxtMapCoordinate[1]->geometry(), QRect(52, 32, 45, 18));
+    QCOMPARE(main.CmoMapList->geometry(), QRect(4, 16, 93, 20));
+    QCOMPARE(main.Frame6->geometry(), QRect(104, 4, 101, 93));
+    QCOMPARE(main.CmdSubProgram[3]->geometry(), QRect(52, 36, 45, 17));
+    QCOMPARE(main.Label3[0]->geometry(), QRect(0, 164, 205, 13));
+    QVERIFY(!main.FilMap->isVisible());
+    QCOMPARE(main.TxtMapCoordinate[0]->toolTip(), QStringLiteral("查找对应地点横坐标"));
+    QCOMPARE(main.CmdMapCoordinateRefresh->text(), QStringLiteral("刷新坐标"));
+    QCOMPARE(main.CmoMapList->toolTip(), QStringLiteral("选择地图"));
+    QCOMPARE(main.TxtStarStone[2]->text(), QString());
+
+    // Every control can be found by its name and spoken by a screen reader.
+    const char *const names[] = {"FraCoordinate", "Label1(0)", "TxtMapCoordinate(0)",
+                                 "Label1(1)", "TxtMapCoordinate(1)", "CmdMapCoordinateRefresh",
+                                 "Frame2", "CmoMapList", "FilMap", "Frame6", "Label9",
+                                 "TxtStarStone(0)", "Label11", "TxtStarStone(1)", "Label10",
+                                 "LblStarStone", "CmdStarStone", "TxtStarStone(2)", "Frame5",
+                                 "CmdSubProgram(0)", "CmdSubProgram(3)", "Label3(0)", "Label3(7)"};
+    for (const char *name : names)
+        QVERIFY2(main.findChild<QWidget *>(QString::fromLatin1(name)), name);
+    for (QWidget *w : main.findChildren<QWidget *>()) {
+        if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(&main))
+            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+    }
+}
+
+static const QWidget *nextTabStop(const QWidget *w)
+{
+    do
+        w = w->nextInFocusChain();
+    while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible());
+    return w;
+}
+
+void TestFrmMain::keyboardOrder()
+{
+    TestEnvironment env;
+    Run run(env);
+    FrmMain &main = run.start();
+    const QWidget *const expected[] = {
+        main.TxtMapCoordinate[0], main.TxtMapCoordinate[1], main.CmoMapList,
+        main.CmdMapCoordinateRefresh, main.CmdSubProgram[0], main.CmdSubProgram[1],
+        main.TxtStarStone[0], main.CmdStarStone, main.TxtStarStone[1], main.TxtStarStone[2],
+        main.CmdSubProgram[2], main.CmdSubProgram[3]};
+    for (std::size_t i = 1; i < std::size(expected); ++i)
+        QCOMPARE(nextTabStop(expected[i - 1]), expected[i]);
+}
+
+void TestFrmMain::firstRun()
+{
+    TestEnvironment env;
+    Run run(env);
+    FrmMain &main = run.start();
+    // The file exists at once, with the defaults.
+    QCOMPARE(env.readFile(QStringLiteral("config.mvd")), kFirstRunLine);
+    // The width at load, before the window had its frame.
+    QCOMPARE(main.Left(), 12270.0);
+    QCOMPARE(main.Top(), 0.0);
+    FrmMap *map = run.app->frmMap.get();
+    QVERIFY(map && map->isVisible());
+    QCOMPARE(map->Left(), 9570.0);
+    QCOMPARE(map->Top(), 5330.0);
+    QVERIFY(!map->ShpBound.isVisible());
+    QVERIFY(!run.app->frmExam.exists());
+    QCOMPARE(main.TxtMapCoordinate[0]->text(), QStringLiteral("0"));
+    QCOMPARE(run.app->settings.CurrentEmendation, QStringLiteral("12.4"));
+}
+
+void TestFrmMain::firstRunWithoutWritableFolder()
+{
+    TestEnvironment env;
+    env.folder = env.dir.filePath(QStringLiteral("not/there"));
+    Run run(env);
+    run.start();
+    QCOMPARE(run.app->settings.MapLocked, std::int16_t(1));
+    QVERIFY(!QFile::exists(env.programFile(QStringLiteral("config.mvd"))));
+    run.close();
+}
+
+void TestFrmMain::mapWindowClosedAtLastEnd()
+{
+    TestEnvironment env;
+    env.writeFile(QStringLiteral("config.mvd"),
+                  ",0,0,1,0,0,50,50,\"12.4\",300,450,1500,1500,0,1\r\n");
+    env.writeFile(QStringLiteral("map/沼泽镇.gif"), "");
+    Run run(env);
+    FrmMain &main = run.start();
+    FrmMap *map = run.app->frmMap.get();
+    QVERIFY(map);            // loaded, for the marker
+    QVERIFY(!map->isVisible());
+    QCOMPARE(main.CmoMapList->count(), 1);
+    QCOMPARE(main.CmoMapList->currentIndex(), -1);
+    run.close();
+    // The empty first field is written back empty.
+    QVERIFY(env.readFile(QStringLiteral("config.mvd")).startsWith(",0,0,1,"));
+}
+
+void TestFrmMain::unlockedMapStaysPut()
+{
+    TestEnvironment env;
+    env.writeFile(QStringLiteral("config.mvd"), SettingsFile::format(settingsWith([](Settings &s) {
+                      s.MapLocked = 0;
+                  })));
+    Run run(env);
+    FrmMain &main = run.start();
+    QCOMPARE(main.Left(), 300.0);
+    QCOMPARE(main.Top(), 450.0);
+    FrmMap *map = run.app->frmMap.get();
+    QVERIFY(map->isVisible());
+    QCOMPARE(map->Left(), 1500.0);
+    QCOMPARE(map->Top(), 1500.0);
+}
+
+void TestFrmMain::examWindowReopens()
+{
+    TestEnvironment env;
+    {
+        Run run(env);
+        run.start();
+        run.app->frmExam.show();
+        run.app->settings.ExamWindowOpen = 1;
+        run.close();
+        // Ending the program does not run the exam window's close step.
+        QCOMPARE(run.app->settings.ExamWindowOpen, std::int16_t(1));
+    }
+    {
+        Run run(env);
+        run.start();
+        QVERIFY(run.app->frmExam.get() && run.app->frmExam.get()->isVisible());
+        QVERIFY(!run.app->frmChat.exists());
+        QVERIFY(!run.app->frmOption.exists());
+        run.app->frmExam.unload();
+        QCOMPARE(run.app->settings.ExamWindowOpen, std::int16_t(0));
+        run.close();
+    }
+    {
+        Run run(env);
+        run.start();
+        QVERIFY(!run.app->frmExam.exists());
+    }
+}
+
+void TestFrmMain::closingRewritesTheFile()
+{
+    TestEnvironment env;
+    const QByteArray line = SettingsFile::format(settingsWith([](Settings &s) { s.MapLocked = 0; }));
+    env.writeFile(QStringLiteral("config.mvd"), line.chopped(2) + ",left over\r\nsecond line\r\n");
+    Run run(env);
+    run.start();
+    run.close();
+    QCOMPARE(env.readFile(QStringLiteral("config.mvd")), line);
+}
+
+void TestFrmMain::secondStartRestoresPositions()
+{
+    TestEnvironment env;
+    {
+        Run run(env);
+        FrmMain &main = run.start();
+        main.setLeft(1200);
+        main.setTop(2400);
+        run.app->settings.MapLocked = 0;
+        run.app->frmMap.get()->setLeft(3000);
+        run.app->frmMap.get()->setTop(-450);
+        run.close();
+    }
+    Settings written;
+    QCOMPARE(SettingsFile::read(env.programFile(QStringLiteral("config.mvd")), written), 15);
+    QCOMPARE(written.MainWindowPos[0], std::int16_t(1200));
+    QCOMPARE(written.MapWindowPos[1], std::int16_t(-450));
+    // The viewer's own close step runs after the file is written.
+    QCOMPARE(written.MapWindowOpen.value_or(-1), 1.0);
+    Run run(env);
+    FrmMain &main = run.start();
+    QCOMPARE(main.Left(), 1200.0);
+    QCOMPARE(main.Top(), 2400.0);
+    QCOMPARE(run.app->frmMap.get()->Left(), 3000.0);
+    QCOMPARE(run.app->frmMap.get()->Top(), -450.0);
+}
+
+void TestFrmMain::damagedFilePlacesAtOrigin()
+{
+    TestEnvironment env;
+    env.writeFile(QStringLiteral("config.mvd"), "1,0,0,1,0,0,50,50,\"12.4\",abc,0\r\n");
+    Run run(env);
+    FrmMain &main = run.start();
+    QCOMPARE(main.Left(), 0.0);
+    QCOMPARE(main.Top(), 0.0);
+    // The map window docks as the fields read say.
+    QCOMPARE(run.app->frmMap.get()->Left(), 15360.0 - 5790.0);
+    run.close();
+    // The next close writes a complete line.
+    Settings read;
+    QCOMPARE(SettingsFile::read(env.programFile(QStringLiteral("config.mvd")), read), 15);
+}
+
+void TestFrmMain::closedViewerKeepsItsStoredPosition()
+{
+    TestEnvironment env;
+    env.writeFile(QStringLiteral("config.mvd"), SettingsFile::format(settingsWith([](Settings &s) {
+                      s.MapLocked = 0;
+                  })));
+    Run run(env);
+    run.start();
+    run.app->frmMap.get()->setLeft(4500);
+    run.app->frmMap.unload();
+    QVERIFY(!run.app->frmMap.exists());
+    QCOMPARE(run.app->settings.MapWindowPos[0], std::int16_t(4500));
+    QVERIFY(!run.app->settings.mapWindowOpen());
+    run.close();
+    Settings written;
+    SettingsFile::read(env.programFile(QStringLiteral("config.mvd")), written);
+    QCOMPARE(written.MapWindowPos[0], std::int16_t(4500));
+    QCOMPARE(written.MapWindowOpen.value_or(-1), 0.0);
+}
+
+void TestFrmMain::positionBeyond16BitsIsNotStored()
+{
+    TestEnvironment env;
+    env.writeFile(QStringLiteral("config.mvd"), SettingsFile::format(settingsWith([](Settings &s) {
+                      s.MapLocked = 0;
+                  })));
+    Run run(env);
+    run.start();
+    run.app->frmMap.get()->setLeft(45000); // 3000 pixels: beyond 32767 twips
+    run.close();
+    Settings written;
+    SettingsFile::read(env.programFile(QStringLiteral("config.mvd")), written);
+    QCOMPARE(written.MapWindowPos[0], std::int16_t(1500));
+    QCOMPARE(written.MainWindowPos[0], std::int16_t(300));
+}
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"
