@@ -1,0 +1,118 @@
+#include "FrmMap.h"
+
+#include "MapMath.h"
+#include "PictureBox.h"
+#include "core/App.h"
+#include "core/Numbers.h"
+#include "core/Twips.h"
+
+#include <QIcon>
+#include <QLabel>
+
+namespace {
+
+QImage titlePicture()
+{
+    QImage picture(QStringLiteral(":/art/title.png"));
+    if (picture.isNull()) {
+        picture = QImage(380, 364, QImage::Format_RGB32);
+        picture.fill(QColor(236, 228, 205));
+    }
+    return picture;
+}
+
+} // namespace
+
+FrmMap::FrmMap(App &app) : Form(app), PicMap(new PictureBox(this)), ShpBound(PicMap->marker())
+{
+    setObjectName(QStringLiteral("FrmMap"));
+    setWindowTitle(QStringLiteral("地图查看器"));
+    setWindowIcon(QIcon(QStringLiteral(":/art/map.png")));
+    PicMap->setObjectName(QStringLiteral("PicMap"));
+    PicMap->setPicture(titlePicture());
+    PicMap->setGeometry(QRect(QPoint(px(1560), px(600)), PicMap->size()));
+    PicMap->setAccessibleName(QStringLiteral("地图"));
+
+    LblCoordinate = new QLabel(PicMap->canvas());
+    LblCoordinate->setObjectName(QStringLiteral("LblCoordinate"));
+    LblCoordinate->setAutoFillBackground(true);
+    LblCoordinate->setBackgroundRole(QPalette::Window);
+    LblCoordinate->setForegroundRole(QPalette::WindowText);
+    LblCoordinate->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LblCoordinate->setAccessibleName(QStringLiteral("坐标"));
+    LblCoordinate->setMargin(1);
+    setLabelText(QString());
+
+    connect(PicMap, &PictureBox::pointerMoved, this, &FrmMap::PicMap_MouseMove);
+}
+
+void FrmMap::Form_Load()
+{
+    const Settings &s = m_app.settings;
+    const QString &emendation = s.CurrentEmendation;
+
+    PicMap->move(0, 0);
+    setWidth(5790);
+    setHeight(5790);
+    ShpBound.setLeft(float(-s.MapRange[2]));
+    ShpBound.setTop(float(-s.MapRange[3]));
+    if (const auto width = MapMath::scaledExtent(s.MapRange[2], emendation))
+        ShpBound.setWidth(float(*width));
+    if (const auto height = MapMath::scaledExtent(s.MapRange[3], emendation))
+        ShpBound.setHeight(float(*height));
+    setLeft(s.MapWindowPos[0]);
+    setTop(s.MapWindowPos[1]);
+    ShpBound.setShape(s.RangeStyle[0]);
+    ShpBound.setFillStyle(s.RangeStyle[1]);
+    ShpBound.setVisible(false);
+    moveLabel(-100.0f, -100.0f);
+}
+
+void FrmMap::PicMap_MouseMove(float X, float Y)
+{
+    moveLabel(MapMath::readoutLabelLeft(PicMap->Width(), X), labelTop());
+    moveLabel(labelLeft(), MapMath::readoutLabelTop(Y));
+    if (const auto text = MapMath::readoutText(X, Y, m_app.settings.CurrentEmendation))
+        setLabelText(*text);
+}
+
+void FrmMap::Form_Unload()
+{
+    Settings &s = m_app.settings;
+    s.MapWindowOpen = 0;
+    if (const auto left = Numbers::toInt16(Left()))
+        s.MapWindowPos[0] = *left;
+    if (const auto top = Numbers::toInt16(Top()))
+        s.MapWindowPos[1] = *top;
+}
+
+void FrmMap::setMarkerVisible(bool visible)
+{
+    ShpBound.setVisible(visible);
+}
+
+float FrmMap::labelLeft() const
+{
+    return m_labelLeft;
+}
+
+float FrmMap::labelTop() const
+{
+    return m_labelTop;
+}
+
+void FrmMap::moveLabel(float left, float top)
+{
+    m_labelLeft = left;
+    m_labelTop = top;
+    const double k = Twips::kPerPicturePixel;
+    LblCoordinate->move(Twips::toPixels(left, k), Twips::toPixels(top, k));
+}
+
+void FrmMap::setLabelText(const QString &text)
+{
+    if (LblCoordinate->text() == text)
+        return;
+    LblCoordinate->setText(text);
+    LblCoordinate->adjustSize();
+}

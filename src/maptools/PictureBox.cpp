@@ -1,0 +1,184 @@
+#include "PictureBox.h"
+
+#include "MapMath.h"
+#include "core/Twips.h"
+
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+
+class PictureBox::Canvas : public QWidget {
+public:
+    explicit Canvas(PictureBox &box) : QWidget(&box), m_box(box)
+    {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.drawImage(event->rect().topLeft(), m_box.m_picture, event->rect());
+        const RangeMarker &marker = m_box.m_marker;
+        if (marker.isVisible())
+            paintMarker(painter, marker);
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        const QPointF at = event->position() * Twips::kPerPicturePixel;
+        emit m_box.pointerMoved(float(at.x()), float(at.y()));
+    }
+
+private:
+    static void paintMarker(QPainter &painter, const RangeMarker &marker)
+    {
+        static const Qt::BrushStyle fills[] = {
+            Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
+            Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern,
+        };
+        const QColor colour(230, 20, 60);
+        const QRectF outline = MapMath::shapeOutline(marker.shapeCode(), marker.pixelBox());
+        const QRectF visible = QRectF(painter.window()).adjusted(-8, -8, 8, 8);
+        if (!outline.intersects(visible))
+            return;
+        painter.setRenderHint(QPainter::Antialiasing, marker.shapeCode() >= 2);
+        QPen pen(colour, 2);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(QBrush(colour, fills[marker.fillStyle()]));
+        const QRectF r = outline.adjusted(1, 1, -1, -1);
+        switch (marker.shapeCode()) {
+        case 2:
+        case 3:
+            painter.drawEllipse(r);
+            break;
+        case 4:
+        case 5: {
+            const double radius = qMin(r.width(), r.height()) / 6.0;
+            painter.drawRoundedRect(r, radius, radius);
+            break;
+        }
+        default:
+            // Cut a huge rectangle down to what can be seen; its cut edges
+            // lie outside the picture.
+            painter.drawRect(r.intersected(visible));
+            break;
+        }
+    }
+
+    PictureBox &m_box;
+};
+
+void RangeMarker::setLeft(float twips)
+{
+    m_left = twips;
+    changed();
+}
+
+void RangeMarker::setTop(float twips)
+{
+    m_top = twips;
+    changed();
+}
+
+bool RangeMarker::setWidth(float twips)
+{
+    if (!(twips >= 0.0f))
+        return false;
+    m_width = twips;
+    changed();
+    return true;
+}
+
+bool RangeMarker::setHeight(float twips)
+{
+    if (!(twips >= 0.0f))
+        return false;
+    m_height = twips;
+    changed();
+    return true;
+}
+
+bool RangeMarker::setShape(int code)
+{
+    if (code < 0 || code > 5)
+        return false;
+    m_shape = code;
+    changed();
+    return true;
+}
+
+bool RangeMarker::setFillStyle(int code)
+{
+    if (code < 0 || code > 7)
+        return false;
+    m_fill = code;
+    changed();
+    return true;
+}
+
+void RangeMarker::setVisible(bool visible)
+{
+    m_visible = visible;
+    changed();
+}
+
+QRectF RangeMarker::pixelBox() const
+{
+    const double k = Twips::kPerPicturePixel;
+    return {m_left / k, m_top / k, m_width / k, m_height / k};
+}
+
+void RangeMarker::changed()
+{
+    m_owner.m_canvas->update();
+}
+
+PictureBox::PictureBox(QWidget *parent) : QFrame(parent), m_canvas(new Canvas(*this))
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(kBorder);
+    setBackgroundRole(QPalette::Base);
+    m_canvas->move(kBorder, kBorder);
+    setPicture(QImage());
+}
+
+bool PictureBox::loadPicture(const QString &path)
+{
+    QImageReader::setAllocationLimit(kAllocationLimitMb);
+    QImageReader reader(path, "gif");
+    reader.setDecideFormatFromContent(false);
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return false;
+    setPicture(image);
+    return true;
+}
+
+void PictureBox::setPicture(const QImage &picture)
+{
+    // Drawn often, converted once.
+    m_picture = picture.convertToFormat(QImage::Format_RGB32);
+    m_picture.setDevicePixelRatio(1.0);
+    const QSize size = m_picture.size();
+    m_canvas->resize(size);
+    resize(size.width() + 2 * kBorder, size.height() + 2 * kBorder);
+    m_canvas->update();
+}
+
+float PictureBox::Width() const
+{
+    return float(width() * Twips::kPerPicturePixel);
+}
+
+float PictureBox::Height() const
+{
+    return float(height() * Twips::kPerPicturePixel);
+}
+
+QWidget *PictureBox::canvas() const
+{
+    return m_canvas;
+}

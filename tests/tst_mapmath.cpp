@@ -1,0 +1,157 @@
+// The map tools' arithmetic: marker size and centring, the pointer read-out
+// and its label's place, and the outline of each marker shape.
+#include "maptools/MapMath.h"
+
+#include <QTest>
+
+class TestMapMath : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void scaleFactor_data();
+    void scaleFactor();
+    void marker_data();
+    void marker();
+    void readout_data();
+    void readout();
+    void labelSide_data();
+    void labelSide();
+    void shapeOutline_data();
+    void shapeOutline();
+};
+
+void TestMapMath::scaleFactor_data()
+{
+    QTest::addColumn<QString>("emendation");
+    QTest::addColumn<int>("factor"); // -1: no factor
+
+    QTest::newRow("first-run 12.4") << "12.4" << 12;
+    QTest::newRow("12.5 to even") << "12.5" << 12;
+    QTest::newRow("13.5 to even") << "13.5" << 14;
+    QTest::newRow("blanks") << " 25 " << 25;
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("text") << "abc" << -1;
+}
+
+void TestMapMath::scaleFactor()
+{
+    QFETCH(QString, emendation);
+    QFETCH(int, factor);
+    QCOMPARE(MapMath::scaleFactor(emendation).value_or(-1), factor);
+}
+
+void TestMapMath::marker_data()
+{
+    QTest::addColumn<QString>("emendation");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<QString>("coordinate");
+    QTest::addColumn<qint64>("extent"); // -1: the size step fails
+    QTest::addColumn<double>("edge");   // NaN: the centring step fails
+
+    QTest::newRow("scale 25, 50 units, at 100") << "25" << 50 << "100" << qint64(1250) << 1875.0;
+    QTest::newRow("scale 25, 50 units, at 200") << "25" << 50 << "200" << qint64(1250) << 4375.0;
+    QTest::newRow("at 0: centred on the corner") << "25" << 50 << "0" << qint64(1250) << -625.0;
+    QTest::newRow("odd size halves in floating point") << "25" << 51 << "0" << qint64(1275) << -637.5;
+    QTest::newRow("first-run factor 12") << "12.4" << 50 << "10" << qint64(600) << -180.0;
+    QTest::newRow("empty box") << "25" << 50 << "" << qint64(1250) << qQNaN();
+    QTest::newRow("pasted letters") << "25" << 50 << "x1" << qint64(1250) << qQNaN();
+    QTest::newRow("beyond 32 bits") << "25" << 50 << "99999999999" << qint64(1250) << qQNaN();
+    QTest::newRow("product passes 2147483647") << "25" << 50 << "85899346" << qint64(1250)
+                                                << qQNaN();
+    QTest::newRow("product just fits") << "25" << 50 << "85899345" << qint64(1250)
+                                        << 2147483625.0 - 625.0;
+    // The centring then uses the size the marker had (0 here).
+    QTest::newRow("size product overflows") << "100000" << 32767 << "1" << qint64(-1) << 100000.0;
+    QTest::newRow("scale not a number") << "n/a" << 50 << "100" << qint64(-1) << qQNaN();
+    QTest::newRow("scale 0") << "0" << 50 << "100" << qint64(0) << 0.0;
+}
+
+void TestMapMath::marker()
+{
+    QFETCH(QString, emendation);
+    QFETCH(int, range);
+    QFETCH(QString, coordinate);
+    QFETCH(qint64, extent);
+    QFETCH(double, edge);
+
+    const auto size = MapMath::scaledExtent(range, emendation);
+    QCOMPARE(size ? qint64(*size) : -1, extent);
+    const auto centred = MapMath::centredEdge(coordinate, emendation, size ? float(*size) : 0.0f);
+    if (qIsNaN(edge))
+        QVERIFY(!centred);
+    else
+        QCOMPARE(double(*centred), double(float(edge)));
+}
+
+void TestMapMath::readout_data()
+{
+    QTest::addColumn<QString>("emendation");
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    QTest::addColumn<QString>("text"); // empty: the label keeps its text
+
+    QTest::newRow("halves to even at scale 10") << "10" << 45.0f << 75.0f << "4,8";
+    QTest::newRow("factor 12 from 12.4: 12.5 to 12") << "12.4" << 150.0f << 0.0f << "12,0";
+    QTest::newRow("whole numbers") << "25" << 1250.0f << 2500.0f << "50,100";
+    QTest::newRow("left of the picture") << "10" << -16.0f << 5.0f << "-2,0";
+    QTest::newRow("scale 0") << "0" << 45.0f << 75.0f << "";
+    QTest::newRow("scale not a number") << "" << 45.0f << 75.0f << "";
+    QTest::newRow("negative scale") << "-10" << 45.0f << 75.0f << "-4,-8";
+}
+
+void TestMapMath::readout()
+{
+    QFETCH(QString, emendation);
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(QString, text);
+    QCOMPARE(MapMath::readoutText(x, y, emendation).value_or(QString()), text);
+}
+
+void TestMapMath::labelSide_data()
+{
+    QTest::addColumn<float>("width");
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("left");
+
+    QTest::newRow("far from the right edge") << 6000.0f << 100.0f << 200.0f;
+    QTest::newRow("exactly 2000 from the edge: right") << 6000.0f << 4000.0f << 4100.0f;
+    QTest::newRow("closer than 2000: left") << 6000.0f << 4000.5f << 3400.5f;
+    QTest::newRow("at the edge") << 6000.0f << 6000.0f << 5400.0f;
+}
+
+void TestMapMath::labelSide()
+{
+    QFETCH(float, width);
+    QFETCH(float, x);
+    QFETCH(float, left);
+    QCOMPARE(MapMath::readoutLabelLeft(width, x), left);
+    QCOMPARE(MapMath::readoutLabelTop(50.0f), -50.0f);
+}
+
+void TestMapMath::shapeOutline_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QRectF>("outline");
+
+    const QRectF box(10, 20, 80, 50);
+    QTest::newRow("rectangle fills") << 0 << box;
+    QTest::newRow("square: smaller side, centred") << 1 << QRectF(25, 20, 50, 50);
+    QTest::newRow("oval fills") << 2 << box;
+    QTest::newRow("circle") << 3 << QRectF(25, 20, 50, 50);
+    QTest::newRow("rounded rectangle fills") << 4 << box;
+    QTest::newRow("rounded square") << 5 << QRectF(25, 20, 50, 50);
+}
+
+void TestMapMath::shapeOutline()
+{
+    QFETCH(int, shape);
+    QFETCH(QRectF, outline);
+    QCOMPARE(MapMath::shapeOutline(shape, QRectF(10, 20, 80, 50)), outline);
+    // A tall box keeps the width as the side.
+    if (shape == 1)
+        QCOMPARE(MapMath::shapeOutline(shape, QRectF(0, 0, 20, 60)), QRectF(0, 20, 20, 20));
+}
+
+QTEST_APPLESS_MAIN(TestMapMath)
+#include "tst_mapmath.moc"
