@@ -1,0 +1,123 @@
+#include "FrmChat.h"
+
+#include "TextList.h"
+#include "core/App.h"
+#include "store/DataBase.h"
+#include "store/Statements.h"
+
+#include <QIcon>
+#include <QPushButton>
+
+FrmChat::FrmChat(App &app) : Form(app)
+{
+    setObjectName(QStringLiteral("FrmChat"));
+    setWindowTitle(QStringLiteral("聊天窗口常用动作"));
+    setWindowIcon(QIcon(QStringLiteral(":/art/chat.png")));
+    resize(px(9450), px(2460));
+
+    CmoChatInfo = new LookupComboBox(QStringLiteral("直接输入拼音首个字母可快速检索"), this);
+    CmoChatInfo->setObjectName(QStringLiteral("CmoChatInfo"));
+    CmoChatInfo->setGeometry(pxRect(0, 60, 8895, 300));
+    CmoChatInfo->setToolTip(QStringLiteral("直接输入拼音首个字母可以迅速检索出需要的动作"));
+    CmoChatInfo->setAccessibleName(QStringLiteral("动作"));
+
+    LstChatInfo = new TextListView(this);
+    LstChatInfo->setObjectName(QStringLiteral("LstChatInfo"));
+    LstChatInfo->setGeometry(pxRect(0, 420, 9435, 2040));
+    LstChatInfo->setToolTip(QStringLiteral("直接单击即把动作代码复制到剪贴板中"));
+    LstChatInfo->setAccessibleName(QStringLiteral("动作列表"));
+
+    CmdChatInfoAll = new QPushButton(QStringLiteral("全"), this);
+    CmdChatInfoAll->setObjectName(QStringLiteral("CmdChatInfoAll"));
+    CmdChatInfoAll->setGeometry(pxRect(8940, 60, 435, 255));
+    CmdChatInfoAll->setToolTip(QStringLiteral("显示全部的动作"));
+    CmdChatInfoAll->setAccessibleName(QStringLiteral("显示全部的动作"));
+
+    setTabOrder(CmoChatInfo, LstChatInfo);
+    setTabOrder(LstChatInfo, CmdChatInfoAll);
+
+    connect(CmdChatInfoAll, &QPushButton::clicked, this, &FrmChat::CmdChatInfoAll_Click);
+    connect(CmoChatInfo, &LookupComboBox::keyReleased, this, &FrmChat::CmoChatInfo_KeyUp);
+    connect(CmoChatInfo, &QComboBox::activated, this, &FrmChat::CmoChatInfo_Click);
+    connect(LstChatInfo, &TextListView::rowChosen, this, &FrmChat::LstChatInfo_Click);
+}
+
+void FrmChat::Form_Load()
+{
+    setLeft(0);
+    setTop(m_app.env.screenSizeTwips().height() - kDesignedOuterHeight - 400);
+    QString status;
+    RecordsetPtr records =
+        DataBase(m_app.env.programFolder()).RunQuery(Statements::allChat(), status);
+    std::vector<QString> names = columnTexts(records.get(), QStringLiteral("chatinfo"), true);
+    CmoChatInfo->setItems(names);
+    LstChatInfo->textModel()->setRows(std::move(names));
+}
+
+void FrmChat::showEvent(QShowEvent *event)
+{
+    Form::showEvent(event);
+    CmoChatInfo->setFocus();
+}
+
+void FrmChat::resizeEvent(QResizeEvent *event)
+{
+    Form::resizeEvent(event);
+    Form_Resize();
+}
+
+void FrmChat::Form_Resize()
+{
+    // From the outer size; a size that would be negative is left alone.
+    const double width = Width() - 100;
+    const double height = Height() - 700;
+    QRect r = LstChatInfo->geometry();
+    if (width >= 0)
+        r.setWidth(px(width));
+    if (height >= 0)
+        r.setHeight(px(height));
+    LstChatInfo->setGeometry(r);
+}
+
+void FrmChat::refillList(const Query &query)
+{
+    QString status;
+    RecordsetPtr records = DataBase(m_app.env.programFolder()).RunQuery(query, status);
+    LstChatInfo->textModel()->setRows(
+        columnTexts(records.get(), QStringLiteral("chatinfo"), true));
+}
+
+void FrmChat::CmdChatInfoAll_Click()
+{
+    refillList(Statements::allChat());
+}
+
+void FrmChat::CmoChatInfo_KeyUp()
+{
+    refillList(Statements::chatByInitials(CmoChatInfo->currentText()));
+}
+
+void FrmChat::CmoChatInfo_Click()
+{
+    copyCode(CmoChatInfo->currentText().toLower());
+}
+
+void FrmChat::LstChatInfo_Click()
+{
+    copyCode(LstChatInfo->currentText());
+}
+
+void FrmChat::copyCode(const QString &name)
+{
+    QString status;
+    RecordsetPtr records =
+        DataBase(m_app.env.programFolder()).RunQuery(Statements::chatByName(name), status);
+    m_app.env.clearClipboard();
+    if (records) {
+        if (const auto code = records->Fields(QStringLiteral("chatcode"))) {
+            if (const auto text = code->toText())
+                m_app.env.setClipboardText(*text);
+        }
+        records->Close();
+    }
+}

@@ -1,0 +1,38 @@
+// The chat action lookup: find an action by name or by the pinyin initials
+// of its name; choosing it puts the action's code on the clipboard.
+#pragma once
+
+#include "core/Form.h"
+
+class QPushButton;
+struct Query;
+class LookupComboBox;
+class TextListView;
+
+class FrmChat : public Form {
+    Q_OBJECT
+
+public:
+    explicit FrmChat(App &app);
+
+    void Form_Load() override;
+    void Form_Resize();
+    void CmdChatInfoAll_Click();
+    void CmoChatInfo_KeyUp();
+    void CmoChatInfo_Click();
+    void LstChatInfo_Click();
+
+    LookupComboBox *CmoChatInfo = nullptr;
+    TextListView *LstChatInfo = nullptr;
+    QPushButton *CmdChatInfoAll = nullptr;
+
+    static constexpr double kDesignedOuterHeight = 2865;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void refillList(const Query &query);
+    void copyCode(const QString &name);
+};

@@ -1,0 +1,168 @@
+#include "FrmExam.h"
+
+#include "TextList.h"
+#include "core/App.h"
+#include "store/DataBase.h"
+#include "store/Statements.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+
+FrmExam::FrmExam(App &app) : Form(app)
+{
+    setObjectName(QStringLiteral("FrmExam"));
+    setWindowTitle(QStringLiteral("科举考试答题器"));
+    setWindowIcon(QIcon(QStringLiteral(":/art/exam.png")));
+    resize(px(11040), px(2460));
+
+    const QString tip = QStringLiteral("直接输入拼音首个字母可以迅速检索出需要的问题");
+
+    CmdExamInfoAll = new QPushButton(QStringLiteral("全"), this);
+    CmdExamInfoAll->setObjectName(QStringLiteral("CmdExamInfoAll"));
+    CmdExamInfoAll->setGeometry(pxRect(6180, 60, 435, 255));
+    CmdExamInfoAll->setToolTip(QStringLiteral("显示全部的动作"));
+    CmdExamInfoAll->setAccessibleName(QStringLiteral("显示全部的问题"));
+
+    const QRect listRects[] = {pxRect(3240, 420, 7815, 2040), pxRect(0, 420, 3255, 2040)};
+    const char *const listNames[] = {"问题列表", "答案列表"};
+    for (std::int16_t i = 0; i < 2; ++i) {
+        auto *list = new TextListView(this);
+        list->setObjectName(QStringLiteral("LstExamInfo(%1)").arg(i));
+        list->setGeometry(listRects[i]);
+        list->setToolTip(tip);
+        list->setAccessibleName(QString::fromUtf8(listNames[i]));
+        LstExamInfo[std::size_t(i)] = list;
+        connect(list, &TextListView::rowChosen, this, [this, i] { LstExamInfo_Click(i); });
+    }
+
+    CmoExamInfo = new LookupComboBox(QStringLiteral("直接输入拼音首个字母可快速检索"), this);
+    CmoExamInfo->setObjectName(QStringLiteral("CmoExamInfo"));
+    CmoExamInfo->setGeometry(pxRect(0, 60, 6135, 300));
+    CmoExamInfo->setToolTip(tip);
+    CmoExamInfo->setAccessibleName(QStringLiteral("问题"));
+
+    Label2 = new QLabel(QStringLiteral("答案："), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(pxRect(6660, 120, 555, 195));
+
+    LblAnswer = new QLabel(this);
+    LblAnswer->setObjectName(QStringLiteral("LblAnswer"));
+    LblAnswer->setGeometry(pxRect(7200, 120, 90, 180));
+    QPalette red = LblAnswer->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    LblAnswer->setPalette(red);
+    LblAnswer->setAccessibleName(QStringLiteral("答案"));
+    Label2->setBuddy(LblAnswer);
+
+    setTabOrder(CmdExamInfoAll, LstExamInfo[0]);
+    setTabOrder(LstExamInfo[0], CmoExamInfo);
+    setTabOrder(CmoExamInfo, LstExamInfo[1]);
+
+    connect(CmdExamInfoAll, &QPushButton::clicked, this, &FrmExam::CmdExamInfoAll_Click);
+    connect(CmoExamInfo, &LookupComboBox::keyReleased, this, &FrmExam::CmoExamInfo_KeyUp);
+    connect(CmoExamInfo, &QComboBox::activated, this, &FrmExam::CmoExamInfo_Click);
+}
+
+void FrmExam::Form_Load()
+{
+    const QSizeF screen = m_app.env.screenSizeTwips();
+    setLeft(0);
+    setTop(screen.height() - kDesignedOuterHeight - 400);
+    setWidth(screen.width());
+    QRect questions = LstExamInfo[0]->geometry();
+    questions.setWidth(px(Width() - kAnswersWidth));
+    LstExamInfo[0]->setGeometry(questions);
+    CmoExamInfo->setItems(refill(Statements::allExam()));
+}
+
+void FrmExam::Form_Unload()
+{
+    m_app.settings.ExamWindowOpen = 0;
+}
+
+void FrmExam::showEvent(QShowEvent *event)
+{
+    Form::showEvent(event);
+    CmdExamInfoAll->setFocus();
+}
+
+void FrmExam::resizeEvent(QResizeEvent *event)
+{
+    Form::resizeEvent(event);
+    Form_Resize();
+}
+
+void FrmExam::Form_Resize()
+{
+    // From the outer size; a size that would be negative is left alone.
+    const double questionsWidth = Width() - kAnswersWidth - 100;
+    const double height = Height() - 700;
+    QRect answers = LstExamInfo[1]->geometry();
+    QRect questions = LstExamInfo[0]->geometry();
+    if (height >= 0) {
+        answers.setHeight(px(height));
+        questions.setHeight(px(height));
+    }
+    if (questionsWidth >= 0)
+        questions.setWidth(px(questionsWidth));
+    LstExamInfo[1]->setGeometry(answers);
+    LstExamInfo[0]->setGeometry(questions);
+}
+
+std::vector<QString> FrmExam::refill(const Query &query)
+{
+    QString status;
+    RecordsetPtr records = DataBase(m_app.env.programFolder()).RunQuery(query, status);
+    std::vector<QString> questions;
+    std::vector<QString> answers;
+    if (records) {
+        // One row in each list for every record, null texts shown empty, so
+        // that row i of both lists is always the same record.
+        const int q = records->columnIndex(QStringLiteral("ExamQuestion"));
+        const int a = records->columnIndex(QStringLiteral("ExamAnswer"));
+        if (q >= 0 && a >= 0) {
+            questions.reserve(std::size_t(records->RecordCount()));
+            answers.reserve(std::size_t(records->RecordCount()));
+            for (; !records->isEOF(); records->MoveNext()) {
+                questions.push_back(records->Fields(q)->toDisplayText());
+                answers.push_back(records->Fields(a)->toDisplayText());
+            }
+        }
+        records->Close();
+    }
+    LstExamInfo[0]->textModel()->setRows(questions);
+    LstExamInfo[1]->textModel()->setRows(std::move(answers));
+    return questions;
+}
+
+void FrmExam::CmdExamInfoAll_Click()
+{
+    refill(Statements::allExam());
+}
+
+void FrmExam::CmoExamInfo_KeyUp()
+{
+    refill(Statements::examByInitials(CmoExamInfo->currentText()));
+}
+
+void FrmExam::CmoExamInfo_Click()
+{
+    refill(Statements::examByQuestion(CmoExamInfo->currentText().toLower()));
+}
+
+void FrmExam::LstExamInfo_Click(std::int16_t Index)
+{
+    if (Index != 0 && Index != 1)
+        return;
+    TextListView *list = LstExamInfo[std::size_t(Index)];
+    TextListView *other = LstExamInfo[std::size_t(1 - Index)];
+    const int row = list->currentRow();
+    // Moving the other list counts as a selection there and runs this once
+    // more for it; that run finds both lists on the same row.
+    if (other->currentRow() != row)
+        other->setCurrentRow(row);
+    LblAnswer->setText(LstExamInfo[1]->currentText());
+    LblAnswer->adjustSize();
+    list->setToolTip(list->currentText());
+}

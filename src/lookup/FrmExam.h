@@ -1,0 +1,49 @@
+// The exam answer lookup: every question beside its answer, narrowed by the
+// pinyin initials typed or by a chosen question; the selected row's answer
+// shows in red.
+#pragma once
+
+#include "core/Form.h"
+
+#include <array>
+#include <cstdint>
+
+class QLabel;
+class QPushButton;
+class LookupComboBox;
+class TextListView;
+struct Query;
+
+class FrmExam : public Form {
+    Q_OBJECT
+
+public:
+    explicit FrmExam(App &app);
+
+    void Form_Load() override;
+    void Form_Unload() override;
+    void Form_Resize();
+    void CmdExamInfoAll_Click();
+    void CmoExamInfo_KeyUp();
+    void CmoExamInfo_Click();
+    // A row selected in list `Index`: 0 the questions, 1 the answers.
+    void LstExamInfo_Click(std::int16_t Index);
+
+    QPushButton *CmdExamInfoAll = nullptr;
+    LookupComboBox *CmoExamInfo = nullptr;
+    std::array<TextListView *, 2> LstExamInfo{};
+    QLabel *Label2 = nullptr;
+    QLabel *LblAnswer = nullptr;
+
+    static constexpr double kDesignedOuterHeight = 2865;
+    static constexpr double kAnswersWidth = 3255;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Empties both lists and fills them from the query; returns the
+    // questions read, for the load step.
+    std::vector<QString> refill(const Query &query);
+};

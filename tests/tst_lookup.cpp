@@ -1,0 +1,372 @@
+// The chat action and exam answer windows: placement, the three views,
+// the clipboard, and the two lists that always stand on the same record.
+#include "Fixtures.h"
+#include "TestEnvironment.h"
+#include "lookup/FrmChat.h"
+#include "lookup/FrmExam.h"
+#include "lookup/TextList.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+FixtureData fixture()
+{
+    FixtureData data;
+    data.chat = {
+        {QStringLiteral("挥手"), QStringLiteral("/huishou"), QStringLiteral("hs")},
+        {QStringLiteral("OK手势"), QStringLiteral("/ok"), QStringLiteral("okss")},
+        {QStringLiteral("鞠躬"), QStringLiteral("/jugong"), QStringLiteral("jg")},
+        {QStringLiteral("欢笑"), QStringLiteral("/huanxiao"), QStringLiteral("hx")},
+        {QStringLiteral("空代码"), std::nullopt, QStringLiteral("kdm")},
+        {std::nullopt, QStringLiteral("/noname"), QStringLiteral("nn")},
+        {QStringLiteral("阿弥陀佛"), QStringLiteral("/amtf"), QStringLiteral("amtf")},
+    };
+    data.exam = {
+        {QStringLiteral("长城在哪里？"), QStringLiteral("北京"), QStringLiteral("cczn")},
+        {QStringLiteral("黄河流入哪个海？"), QStringLiteral("渤海"), QStringLiteral("hhlrnghh")},
+        {QStringLiteral("ABC后面是什么？"), QStringLiteral("D"), QStringLiteral("abchmssm")},
+        {QStringLiteral("无答案的题？"), std::nullopt, QStringLiteral("wdadt")},
+        {std::nullopt, QStringLiteral("无题的答案"), QStringLiteral("wtdda")},
+        {QStringLiteral("汉朝的都城是哪里？"), QStringLiteral("长安"), QStringLiteral("hcddcsnl")},
+    };
+    return data;
+}
+
+const QStringList kAllChat = {QStringLiteral("阿弥陀佛"), QStringLiteral("欢笑"),
+                              QStringLiteral("挥手"),     QStringLiteral("鞠躬"),
+                              QStringLiteral("空代码"),   QStringLiteral("OK手势")};
+
+QStringList rows(const TextListView *list)
+{
+    QStringList texts;
+    for (const QString &row : list->textModel()->rows())
+        texts << row;
+    return texts;
+}
+
+void typeInto(QComboBox *combo, const QString &text)
+{
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo, text);
+}
+
+class LookupTest : public QObject {
+protected:
+    void setUpEnvironment()
+    {
+        env = std::make_unique<TestEnvironment>();
+        QVERIFY(writeFixtureDatabase(env->folder, fixture()));
+        app = std::make_unique<App>(*env);
+    }
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<App> app;
+};
+
+} // namespace
+
+class TestLookup : public LookupTest {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { setUpEnvironment(); }
+    void cleanup()
+    {
+        app.reset();
+        env.reset();
+    }
+
+    void chatLoads();
+    void chatPlacementAndResize();
+    void chatInitials_data();
+    void chatInitials();
+    void chatShowAllKeepsTypedText();
+    void chatCopiesCode();
+    void chatArrowKeysCopyEachEntry();
+    void chatWithoutDatabase();
+
+    void examLoads();
+    void examPlacementAndResize();
+    void examInitials_data();
+    void examInitials();
+    void examChosenQuestion();
+    void examRowSelectionAligns_data();
+    void examRowSelectionAligns();
+    void examShowAllKeepsAnswer();
+    void examCloseClearsFlag();
+};
+
+void TestLookup::chatLoads()
+{
+    FrmChat &chat = app->frmChat.show();
+    QCOMPARE(chat.windowTitle(), QStringLiteral("聊天窗口常用动作"));
+    // Pinyin order (Chinese before Latin); a null name adds no entry.
+    const QStringList all = kAllChat;
+    QCOMPARE(rows(chat.LstChatInfo), all);
+    QCOMPARE(chat.CmoChatInfo->count(), 6);
+    QCOMPARE(chat.CmoChatInfo->currentText(), QStringLiteral("直接输入拼音首个字母可快速检索"));
+    QCOMPARE(chat.CmoChatInfo->toolTip(), QStringLiteral("直接输入拼音首个字母可以迅速检索出需要的动作"));
+    QCOMPARE(chat.CmdChatInfoAll->text(), QStringLiteral("全"));
+    QCOMPARE(chat.focusWidget(), static_cast<QWidget *>(chat.CmoChatInfo));
+    // Opening it again only brings it forward.
+    QCOMPARE(&app->frmChat.show(), &chat);
+}
+
+void TestLookup::chatPlacementAndResize()
+{
+    FrmChat &chat = app->frmChat.touch();
+    QCOMPARE(chat.Left(), 0.0);
+    QCOMPARE(chat.Top(), 8255.0);
+    // The designed outer size gives a list of 9470 x 2165.
+    chat.setWidth(9570);
+    chat.setHeight(2865);
+    chat.Form_Resize();
+    QCOMPARE(chat.LstChatInfo->width(), 631);  // 9470 twips
+    QCOMPARE(chat.LstChatInfo->height(), 144); // 2165 twips, rounded
+    QCOMPARE(chat.LstChatInfo->pos(), QPoint(0, 28));
+    // Too small a window leaves the list as it was.
+    chat.setHeight(600);
+    chat.Form_Resize();
+    QCOMPARE(chat.LstChatInfo->height(), 144);
+}
+
+void TestLookup::chatInitials_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("listed");
+
+    const QStringList all = kAllChat;
+    QTest::newRow("lower case") << "h" << QStringList{QStringLiteral("欢笑"), QStringLiteral("挥手")};
+    QTest::newRow("upper case") << "H" << QStringList{QStringLiteral("欢笑"), QStringLiteral("挥手")};
+    QTest::newRow("two letters") << "hs" << QStringList{QStringLiteral("挥手")};
+    QTest::newRow("percent alone lists everything") << "%" << all;
+    QTest::newRow("apostrophe lists nothing") << "'" << QStringList();
+    QTest::newRow("no match") << "zzz" << QStringList();
+}
+
+void TestLookup::chatInitials()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, listed);
+    FrmChat &chat = app->frmChat.show();
+    typeInto(chat.CmoChatInfo, typed);
+    QCOMPARE(rows(chat.LstChatInfo), listed);
+    // The drop-down list keeps every name.
+    QCOMPARE(chat.CmoChatInfo->count(), 6);
+    // Erasing the text lists everything again.
+    for (int i = 0; i < typed.size(); ++i)
+        QTest::keyClick(chat.CmoChatInfo, Qt::Key_Backspace);
+    QCOMPARE(chat.CmoChatInfo->currentText(), QString());
+    QCOMPARE(rows(chat.LstChatInfo).size(), 6);
+}
+
+void TestLookup::chatShowAllKeepsTypedText()
+{
+    FrmChat &chat = app->frmChat.show();
+    // A key while the hint is still there searches with the hint: nothing.
+    chat.CmoChatInfo->setFocus();
+    chat.CmoChatInfo->lineEdit()->end(false);
+    QTest::keyClick(chat.CmoChatInfo, Qt::Key_End);
+    QCOMPARE(rows(chat.LstChatInfo), QStringList());
+    typeInto(chat.CmoChatInfo, QStringLiteral("jg"));
+    QCOMPARE(rows(chat.LstChatInfo), QStringList{QStringLiteral("鞠躬")});
+    QTest::mouseClick(chat.CmdChatInfoAll, Qt::LeftButton);
+    QCOMPARE(rows(chat.LstChatInfo).size(), 6);
+    QCOMPARE(chat.CmoChatInfo->currentText(), QStringLiteral("jg"));
+}
+
+void TestLookup::chatCopiesCode()
+{
+    FrmChat &chat = app->frmChat.show();
+    // A click in the list copies the row's code.
+    chat.LstChatInfo->scrollToTop();
+    const QRect row = chat.LstChatInfo->visualRect(chat.LstChatInfo->textModel()->index(2));
+    QTest::mouseClick(chat.LstChatInfo->viewport(), Qt::LeftButton, {}, row.center());
+    QCOMPARE(env->clipboard.value_or(QString()), QStringLiteral("/huishou"));
+    const QString fromList = *env->clipboard;
+
+    // The combo box gives the same code for the same action.
+    env->clipboard = QStringLiteral("old");
+    chat.CmoChatInfo->setCurrentIndex(2);
+    emit chat.CmoChatInfo->activated(2);
+    QCOMPARE(env->clipboard.value_or(QString()), fromList);
+
+    // The combo box lower-cases the name, the list does not.
+    env->clipboard = QStringLiteral("old");
+    chat.CmoChatInfo->setCurrentIndex(5);
+    emit chat.CmoChatInfo->activated(5);
+    QCOMPARE(env->clipboard.value_or(QString()), QStringLiteral("/ok"));
+    chat.LstChatInfo->setCurrentRow(5);
+    QCOMPARE(env->clipboard.value_or(QString()), QStringLiteral("/ok"));
+
+    // A null code leaves the clipboard cleared and empty.
+    env->clipboard = QStringLiteral("old");
+    chat.LstChatInfo->setCurrentRow(4);
+    QCOMPARE(chat.LstChatInfo->currentText(), QStringLiteral("空代码"));
+    QVERIFY(!env->clipboard.has_value());
+}
+
+void TestLookup::chatArrowKeysCopyEachEntry()
+{
+    FrmChat &chat = app->frmChat.show();
+    chat.CmoChatInfo->setFocus();
+    chat.CmoChatInfo->setCurrentIndex(1);
+    QTest::keyClick(chat.CmoChatInfo, Qt::Key_Down);
+    QCOMPARE(chat.CmoChatInfo->currentText(), QStringLiteral("挥手"));
+    QCOMPARE(env->clipboard.value_or(QString()), QStringLiteral("/huishou"));
+    // The key's release then searches with the whole name: nothing.
+    QCOMPARE(rows(chat.LstChatInfo), QStringList());
+    QTest::keyClick(chat.CmoChatInfo, Qt::Key_Down);
+    QCOMPARE(env->clipboard.value_or(QString()), QStringLiteral("/jugong"));
+}
+
+void TestLookup::chatWithoutDatabase()
+{
+    QFile::remove(env->programFile(QStringLiteral("info.mvd")));
+    FrmChat &chat = app->frmChat.show();
+    QCOMPARE(rows(chat.LstChatInfo), QStringList());
+    typeInto(chat.CmoChatInfo, QStringLiteral("h"));
+    QCOMPARE(rows(chat.LstChatInfo), QStringList());
+    chat.LstChatInfo_Click();
+    QVERIFY(!env->clipboard.has_value());
+}
+
+void TestLookup::examLoads()
+{
+    FrmExam &exam = app->frmExam.show();
+    QCOMPARE(exam.windowTitle(), QStringLiteral("科举考试答题器"));
+    // Both lists hold a row for every record, nulls shown empty, in order.
+    const QStringList questions = rows(exam.LstExamInfo[0]);
+    const QStringList answers = rows(exam.LstExamInfo[1]);
+    QCOMPARE(questions.size(), 6);
+    QCOMPARE(answers.size(), 6);
+    QCOMPARE(questions.first(), QString());
+    QCOMPARE(answers.first(), QStringLiteral("无题的答案"));
+    QCOMPARE(questions[1], QStringLiteral("汉朝的都城是哪里？"));
+    QCOMPARE(answers[1], QStringLiteral("长安"));
+    QCOMPARE(questions.last(), QStringLiteral("ABC后面是什么？"));
+    QCOMPARE(answers.last(), QStringLiteral("D"));
+    const int noAnswer = int(questions.indexOf(QStringLiteral("无答案的题？")));
+    QCOMPARE(answers[noAnswer], QString());
+    QCOMPARE(exam.CmoExamInfo->currentText(), QStringLiteral("直接输入拼音首个字母可快速检索"));
+    QCOMPARE(exam.LblAnswer->text(), QString());
+    QCOMPARE(exam.LblAnswer->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(exam.focusWidget(), static_cast<QWidget *>(exam.CmdExamInfoAll));
+}
+
+void TestLookup::examPlacementAndResize()
+{
+    FrmExam &exam = app->frmExam.touch();
+    QCOMPARE(exam.Left(), 0.0);
+    QCOMPARE(exam.Top(), 8255.0);
+    QCOMPARE(exam.Width(), 15360.0);
+    exam.setHeight(2865);
+    exam.Form_Resize();
+    QCOMPARE(exam.LstExamInfo[0]->width(), 800); // 12005 twips, rounded
+    QCOMPARE(exam.LstExamInfo[0]->height(), 144);
+    QCOMPARE(exam.LstExamInfo[1]->height(), 144);
+    QCOMPARE(exam.LstExamInfo[1]->width(), 217); // keeps its 3255 twips
+    QCOMPARE(exam.LstExamInfo[0]->x(), 216);
+}
+
+void TestLookup::examInitials_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("answers");
+
+    QTest::newRow("lower case") << "h" << QStringList{QStringLiteral("长安"), QStringLiteral("渤海")};
+    QTest::newRow("upper case") << "H" << QStringList{QStringLiteral("长安"), QStringLiteral("渤海")};
+    QTest::newRow("apostrophe empties both") << "'" << QStringList();
+    QTest::newRow("nothing matches") << "q" << QStringList();
+}
+
+void TestLookup::examInitials()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, answers);
+    FrmExam &exam = app->frmExam.show();
+    typeInto(exam.CmoExamInfo, typed);
+    QCOMPARE(rows(exam.LstExamInfo[1]), answers);
+    QCOMPARE(rows(exam.LstExamInfo[0]).size(), answers.size());
+    QTest::keyClick(exam.CmoExamInfo, Qt::Key_Backspace);
+    QCOMPARE(rows(exam.LstExamInfo[0]).size(), 6);
+}
+
+void TestLookup::examChosenQuestion()
+{
+    FrmExam &exam = app->frmExam.show();
+    exam.LstExamInfo[0]->setCurrentRow(2);
+    const QString answer = exam.LblAnswer->text();
+    const int index = exam.CmoExamInfo->findText(QStringLiteral("汉朝的都城是哪里？"));
+    QVERIFY(index >= 0);
+    exam.CmoExamInfo->setCurrentIndex(index);
+    emit exam.CmoExamInfo->activated(index);
+    QCOMPARE(rows(exam.LstExamInfo[0]), QStringList{QStringLiteral("汉朝的都城是哪里？")});
+    QCOMPARE(rows(exam.LstExamInfo[1]), QStringList{QStringLiteral("长安")});
+    // The label keeps the answer shown before until the row is selected.
+    QCOMPARE(exam.LblAnswer->text(), answer);
+    // A question typed in Latin capitals is found lower-cased.
+    const int abc = exam.CmoExamInfo->findText(QStringLiteral("ABC后面是什么？"));
+    exam.CmoExamInfo->setCurrentIndex(abc);
+    emit exam.CmoExamInfo->activated(abc);
+    QCOMPARE(rows(exam.LstExamInfo[1]), QStringList{QStringLiteral("D")});
+}
+
+void TestLookup::examRowSelectionAligns_data()
+{
+    QTest::addColumn<int>("list");
+    QTest::addColumn<int>("row");
+    QTest::newRow("question row 4") << 0 << 4;
+    QTest::newRow("answer row 2") << 1 << 2;
+    QTest::newRow("answer row 0") << 1 << 0;
+}
+
+void TestLookup::examRowSelectionAligns()
+{
+    QFETCH(int, list);
+    QFETCH(int, row);
+    FrmExam &exam = app->frmExam.show();
+    TextListView *view = exam.LstExamInfo[std::size_t(list)];
+    const QRect rect = view->visualRect(view->textModel()->index(row));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(exam.LstExamInfo[0]->currentRow(), row);
+    QCOMPARE(exam.LstExamInfo[1]->currentRow(), row);
+    const QString answer = exam.LstExamInfo[1]->textModel()->row(row);
+    QCOMPARE(exam.LblAnswer->text(), answer);
+    // Each list's tip shows its own row in full.
+    QCOMPARE(exam.LstExamInfo[1]->toolTip(), answer);
+    QCOMPARE(exam.LstExamInfo[0]->toolTip(), exam.LstExamInfo[0]->textModel()->row(row));
+}
+
+void TestLookup::examShowAllKeepsAnswer()
+{
+    FrmExam &exam = app->frmExam.show();
+    exam.LstExamInfo[0]->setCurrentRow(2);
+    const QString answer = exam.LblAnswer->text();
+    QVERIFY(!answer.isEmpty());
+    typeInto(exam.CmoExamInfo, QStringLiteral("cc"));
+    QTest::mouseClick(exam.CmdExamInfoAll, Qt::LeftButton);
+    QCOMPARE(rows(exam.LstExamInfo[0]).size(), 6);
+    QCOMPARE(exam.LblAnswer->text(), answer);
+    QCOMPARE(exam.LstExamInfo[0]->currentRow(), -1);
+    QCOMPARE(exam.LstExamInfo[1]->currentRow(), -1);
+    QCOMPARE(exam.CmoExamInfo->currentText(), QStringLiteral("cc"));
+}
+
+void TestLookup::examCloseClearsFlag()
+{
+    app->settings.ExamWindowOpen = 1;
+    app->frmExam.show();
+    app->frmExam.unload();
+    QCOMPARE(app->settings.ExamWindowOpen, std::int16_t(0));
+    QVERIFY(!app->frmExam.exists());
+    // Opened again, it loads afresh.
+    QCOMPARE(rows(app->frmExam.show().LstExamInfo[0]).size(), 6);
+}
+
+QTEST_MAIN(TestLookup)
+#include "tst_lookup.moc"
