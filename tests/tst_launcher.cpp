@@ -1,0 +1,253 @@
+// The main window's own tools: the four buttons, the credit labels, the
+// number boxes' key filter and the star-stone calculator.
+#include "TestEnvironment.h"
+#include "core/FrmMain.h"
+#include "core/TextBox.h"
+#include "lookup/FrmChat.h"
+#include "lookup/FrmExam.h"
+#include "maptools/FrmMap.h"
+#include "maptools/FrmOption.h"
+#include "maptools/PictureBox.h"
+#include "tools/LinkLabel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QTest>
+
+class TestLauncher : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        app = std::make_unique<App>(*env);
+        main = &app->frmMain.show();
+    }
+    void cleanup()
+    {
+        app.reset();
+        env.reset();
+    }
+
+    void mapButtonOpensOneViewer();
+    void reopenedViewerShowsTitlePicture();
+    void otherButtons();
+    void linkLabels_data();
+    void linkLabels();
+    void linkLook();
+    void keyFilter_data();
+    void keyFilter();
+    void focusSelectsAll();
+    void calculator_data();
+    void calculator();
+    void resultStaysUntilPressed();
+
+private:
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<App> app;
+    FrmMain *main = nullptr;
+};
+
+void TestLauncher::mapButtonOpensOneViewer()
+{
+    FrmMap *viewer = app->frmMap.get();
+    QVERIFY(viewer && viewer->isVisible());
+    QTest::mouseClick(main->CmdSubProgram[0], Qt::LeftButton);
+    QTest::mouseClick(main->CmdSubProgram[0], Qt::LeftButton);
+    QCOMPARE(app->frmMap.get(), viewer);
+    const auto windows = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                           [](QWidget *w) { return qobject_cast<FrmMap *>(w) != nullptr; }),
+             1);
+    QCOMPARE(app->settings.MapWindowOpen.value_or(-1), 1.0);
+
+    viewer->close();
+    QCOMPARE(app->settings.MapWindowOpen.value_or(-1), 0.0);
+    QTest::mouseClick(main->CmdSubProgram[0], Qt::LeftButton);
+    QVERIFY(app->frmMap.get() && app->frmMap.get()->isVisible());
+    QCOMPARE(app->settings.MapWindowOpen.value_or(-1), 1.0);
+}
+
+void TestLauncher::reopenedViewerShowsTitlePicture()
+{
+    FrmMap *viewer = app->frmMap.get();
+    const QImage title = viewer->PicMap->picture();
+    QCOMPARE(title.size(), QSize(380, 364));
+    QImage map(40, 30, QImage::Format_RGB32);
+    map.fill(Qt::darkGreen);
+    viewer->PicMap->setPicture(map);
+    viewer->close();
+    QTest::mouseClick(main->CmdSubProgram[0], Qt::LeftButton);
+    QCOMPARE(app->frmMap.get()->PicMap->picture(), title);
+    QCOMPARE(app->frmMap.get()->Width(), 5790.0);
+}
+
+void TestLauncher::otherButtons()
+{
+    const Settings before = app->settings;
+    QTest::mouseClick(main->CmdSubProgram[1], Qt::LeftButton);
+    QVERIFY(app->frmChat.get() && app->frmChat.get()->isVisible());
+    QTest::mouseClick(main->CmdSubProgram[3], Qt::LeftButton);
+    QVERIFY(app->frmOption.get() && app->frmOption.get()->isVisible());
+    QVERIFY(app->settings == before);
+
+    QTest::mouseClick(main->CmdSubProgram[2], Qt::LeftButton);
+    QVERIFY(app->frmExam.get() && app->frmExam.get()->isVisible());
+    QCOMPARE(app->settings.ExamWindowOpen, std::int16_t(1));
+    FrmExam *exam = app->frmExam.get();
+    QTest::mouseClick(main->CmdSubProgram[2], Qt::LeftButton);
+    QCOMPARE(app->frmExam.get(), exam);
+
+    // Indexes outside 0..3 do nothing.
+    main->CmdSubProgram_Click(4);
+    main->CmdSubProgram_Click(-1);
+    QCOMPARE(main->CmdSubProgram[0]->toolTip(), QStringLiteral("打开地图窗口"));
+    QCOMPARE(main->CmdSubProgram[1]->toolTip(), QStringLiteral("打开聊天窗口"));
+}
+
+void TestLauncher::linkLabels_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("scheme"); // empty: nothing is opened
+
+    QTest::newRow("signature") << 0 << "https";
+    QTest::newRow("home page") << 1 << "https";
+    QTest::newRow("forum") << 2 << "https";
+    QTest::newRow("mail") << 3 << "mailto";
+    QTest::newRow("messenger group") << 4 << "";
+    QTest::newRow("messenger") << 5 << "";
+    QTest::newRow("data source") << 6 << "https";
+    QTest::newRow("first published") << 7 << "https";
+}
+
+void TestLauncher::linkLabels()
+{
+    QFETCH(int, index);
+    QFETCH(QString, scheme);
+    QTest::mouseClick(main->Label3[std::size_t(index)], Qt::LeftButton);
+    if (scheme.isEmpty()) {
+        QVERIFY(env->openedUrls.empty());
+        return;
+    }
+    QCOMPARE(env->openedUrls.size(), std::size_t(1));
+    const QUrl url = env->openedUrls.front();
+    QCOMPARE(url.scheme(), scheme);
+    QVERIFY(url.isValid());
+    const QString host = scheme == QLatin1String("mailto") ? url.path().section(QLatin1Char('@'), 1)
+                                                           : url.host();
+    QVERIFY2(host.endsWith(QLatin1String("example.org")) || host.endsWith(QLatin1String("example.com")),
+             qPrintable(url.toString()));
+}
+
+void TestLauncher::linkLook()
+{
+    for (int i : {0, 1, 2, 3, 6, 7}) {
+        LinkLabel *label = main->Label3[std::size_t(i)];
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QVERIFY(label->font().underline());
+        QCOMPARE(label->font().pointSize(), 9);
+        QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+    }
+    for (int i : {4, 5}) {
+        QVERIFY(!main->Label3[std::size_t(i)]->font().underline());
+        QCOMPARE(main->Label3[std::size_t(i)]->cursor().shape(), Qt::ArrowCursor);
+    }
+    QCOMPARE(main->Label3[1]->text(), QStringLiteral("主页"));
+    QCOMPARE(main->Label3[3]->toolTip(), QStringLiteral("俺的邮箱"));
+}
+
+void TestLauncher::keyFilter_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("result"); // from "12" with the caret at the end
+
+    QTest::newRow("digit") << int(Qt::Key_5) << 0 << "5" << "125";
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << 0 << "" << "1";
+    QTest::newRow("letter") << int(Qt::Key_A) << 0 << "a" << "12";
+    QTest::newRow("minus") << int(Qt::Key_Minus) << 0 << "-" << "12";
+    QTest::newRow("point") << int(Qt::Key_Period) << 0 << "." << "12";
+    QTest::newRow("blank") << int(Qt::Key_Space) << 0 << " " << "12";
+    QTest::newRow("full-width digit") << int(Qt::Key_unknown) << 0 << "５" << "12";
+    QTest::newRow("paste") << int(Qt::Key_V) << int(Qt::ControlModifier) << "\x16" << "12";
+    QTest::newRow("shift+insert") << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "" << "12";
+    QTest::newRow("cut") << int(Qt::Key_X) << int(Qt::ControlModifier) << "\x18" << "12";
+    QTest::newRow("undo") << int(Qt::Key_Z) << int(Qt::ControlModifier) << "\x1a" << "12";
+    QTest::newRow("left arrow moves") << int(Qt::Key_Left) << 0 << "" << "12";
+}
+
+void TestLauncher::keyFilter()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, result);
+    QGuiApplication::clipboard()->setText(QStringLiteral("999"));
+    for (TextBox *box : {main->TxtStarStone[0], main->TxtStarStone[2], main->TxtMapCoordinate[1]}) {
+        box->setText(QStringLiteral("12"));
+        box->setFocus();
+        box->deselect();
+        box->end(false);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+        QApplication::sendEvent(box, &press);
+        QCOMPARE(box->text(), result);
+    }
+}
+
+void TestLauncher::focusSelectsAll()
+{
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    main->TxtStarStone[0]->setText(QStringLiteral("1234"));
+    main->CmdStarStone->setFocus();
+    QTest::keyClick(main, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(main->TxtStarStone[1]));
+    QTest::keyClick(main, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(main->CmdStarStone));
+    QTest::keyClick(main, Qt::Key_Backtab);
+    QCOMPARE(main->TxtStarStone[0]->selectedText(), QStringLiteral("1234"));
+    QTest::keyClicks(main->TxtStarStone[0], QStringLiteral("7"));
+    QCOMPARE(main->TxtStarStone[0]->text(), QStringLiteral("7"));
+}
+
+void TestLauncher::calculator_data()
+{
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("initial texts") << "0" << "0" << "0";
+    QTest::newRow("100 at level 5") << "100" << "5" << "1600";
+    QTest::newRow("3 at level 0") << "3" << "0" << "1.5";
+    QTest::newRow("2^50") << "1" << "51" << "1.12589990684262E+15";
+    QTest::newRow("empty cost keeps the old result") << "" << "5" << "old";
+    QTest::newRow("level beyond 32 bits keeps it") << "1" << "99999999999" << "old";
+    QTest::newRow("beyond the largest double keeps it") << "1" << "1025" << "old";
+}
+
+void TestLauncher::calculator()
+{
+    QFETCH(QString, cost);
+    QFETCH(QString, level);
+    QFETCH(QString, result);
+    main->TxtStarStone[0]->setText(cost);
+    main->TxtStarStone[1]->setText(level);
+    main->TxtStarStone[2]->setText(QStringLiteral("old"));
+    QTest::mouseClick(main->CmdStarStone, Qt::LeftButton);
+    QCOMPARE(main->TxtStarStone[2]->text(), result);
+}
+
+void TestLauncher::resultStaysUntilPressed()
+{
+    main->TxtStarStone[0]->setText(QStringLiteral("100"));
+    main->TxtStarStone[1]->setText(QStringLiteral("5"));
+    QTest::mouseClick(main->CmdStarStone, Qt::LeftButton);
+    QTest::keyClicks(main->TxtStarStone[1], QStringLiteral("9"));
+    QCOMPARE(main->TxtStarStone[2]->text(), QStringLiteral("1600"));
+}
+
+QTEST_MAIN(TestLauncher)
+#include "tst_launcher.moc"
