@@ -42,10 +42,7 @@ const QStringList kAllChat = {QStringLiteral("阿弥陀佛"), QStringLiteral("�
 
 QStringList rows(const TextListView *list)
 {
-    QStringList texts;
-    for (const QString &row : list->textModel()->rows())
-        texts << row;
-    return texts;
+    return list->textModel()->allRows();
 }
 
 void typeInto(QComboBox *combo, const QString &text)

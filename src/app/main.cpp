@@ -13,7 +13,7 @@ namespace {
 void useChineseFont()
 {
     const QStringList families = QFontDatabase::families();
-    const char *const preferred[] = {"宋体", "SimSun", "Noto Sans CJK SC", "WenQuanYi Micro Hei"};
+    const char *const preferred[] = {"宋体", "SimSun", "AR PL UMing CN", "Noto Sans CJK SC"};
     for (const char *name : preferred) {
         const QString family = QString::fromUtf8(name);
         if (families.contains(family)) {
@@ -24,6 +24,13 @@ void useChineseFont()
         }
     }
 }
+
+// Group boxes drawn with their caption on the frame line, so that the
+// controls placed just below the caption keep clear of the frame.
+const char kStyleSheet[] = "QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
+                           " margin-top: 6px; }"
+                           "QGroupBox::title { subcontrol-origin: margin; left: 6px;"
+                           " padding: 0 2px; }";
 
 } // namespace
 
@@ -36,6 +43,7 @@ int main(int argc, char *argv[])
     // close ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     useChineseFont();
+    application.setStyleSheet(QString::fromLatin1(kStyleSheet));
 
     SystemEnvironment environment;
     App app(environment);

@@ -49,7 +49,7 @@ void FrmChat::Form_Load()
     QString status;
     RecordsetPtr records =
         DataBase(m_app.env.programFolder()).RunQuery(Statements::allChat(), status);
-    std::vector<QString> names = columnTexts(records.get(), QStringLiteral("chatinfo"), true);
+    TextRows names = readColumns(records.get(), {QStringLiteral("chatinfo")}, true).front();
     CmoChatInfo->setItems(names);
     LstChatInfo->textModel()->setRows(std::move(names));
 }
@@ -84,7 +84,7 @@ void FrmChat::refillList(const Query &query)
     QString status;
     RecordsetPtr records = DataBase(m_app.env.programFolder()).RunQuery(query, status);
     LstChatInfo->textModel()->setRows(
-        columnTexts(records.get(), QStringLiteral("chatinfo"), true));
+        readColumns(records.get(), {QStringLiteral("chatinfo")}, true).front());
 }
 
 void FrmChat::CmdChatInfoAll_Click()

@@ -110,30 +110,17 @@ void FrmExam::Form_Resize()
     LstExamInfo[0]->setGeometry(questions);
 }
 
-std::vector<QString> FrmExam::refill(const Query &query)
+TextRows FrmExam::refill(const Query &query)
 {
     QString status;
     RecordsetPtr records = DataBase(m_app.env.programFolder()).RunQuery(query, status);
-    std::vector<QString> questions;
-    std::vector<QString> answers;
-    if (records) {
-        // One row in each list for every record, null texts shown empty, so
-        // that row i of both lists is always the same record.
-        const int q = records->columnIndex(QStringLiteral("ExamQuestion"));
-        const int a = records->columnIndex(QStringLiteral("ExamAnswer"));
-        if (q >= 0 && a >= 0) {
-            questions.reserve(std::size_t(records->RecordCount()));
-            answers.reserve(std::size_t(records->RecordCount()));
-            for (; !records->isEOF(); records->MoveNext()) {
-                questions.push_back(records->Fields(q)->toDisplayText());
-                answers.push_back(records->Fields(a)->toDisplayText());
-            }
-        }
-        records->Close();
-    }
-    LstExamInfo[0]->textModel()->setRows(questions);
-    LstExamInfo[1]->textModel()->setRows(std::move(answers));
-    return questions;
+    // One row in each list for every record, null texts shown empty, so
+    // that row i of both lists is always the same record.
+    std::vector<TextRows> columns = readColumns(
+        records.get(), {QStringLiteral("ExamQuestion"), QStringLiteral("ExamAnswer")}, false);
+    LstExamInfo[0]->textModel()->setRows(columns[0]);
+    LstExamInfo[1]->textModel()->setRows(std::move(columns[1]));
+    return columns[0];
 }
 
 void FrmExam::CmdExamInfoAll_Click()

@@ -13,6 +13,7 @@ class QPushButton;
 class LookupComboBox;
 class TextListView;
 struct Query;
+struct TextRows;
 
 class FrmExam : public Form {
     Q_OBJECT
@@ -45,5 +46,5 @@ protected:
 private:
     // Empties both lists and fills them from the query; returns the
     // questions read, for the load step.
-    std::vector<QString> refill(const Query &query);
+    TextRows refill(const Query &query);
 };

@@ -6,50 +6,80 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+
+QString TextRows::at(int index) const
+{
+    if (index < 0 || index >= size())
+        return {};
+    const Text &t = texts[std::size_t(index)];
+    return QString::fromUtf8(t.data, t.length);
+}
+
+std::vector<TextRows> readColumns(Recordset *records, const QStringList &columns,
+                                  bool skipNullFirst)
+{
+    std::vector<TextRows> result(std::size_t(columns.size()));
+    if (!records)
+        return result;
+    std::vector<int> indexes;
+    for (const QString &column : columns)
+        indexes.push_back(records->columnIndex(column));
+    if (std::find(indexes.begin(), indexes.end(), -1) == indexes.end()) {
+        // Texts are shown straight from the record set's storage; the odd
+        // value that is not a text gets its text form kept here.
+        auto converted = std::make_shared<std::vector<QByteArray>>();
+        for (TextRows &rows : result)
+            rows.texts.reserve(std::size_t(records->RecordCount()));
+        for (; !records->isEOF(); records->MoveNext()) {
+            if (skipNullFirst && records->Fields(indexes[0])->isNull())
+                continue;
+            for (std::size_t c = 0; c < indexes.size(); ++c) {
+                const FieldValue value = *records->Fields(indexes[c]);
+                TextRows::Text text{value.utf8(), value.utf8Length()};
+                if (!text.data && !value.isNull()) {
+                    converted->push_back(value.toDisplayText().toUtf8());
+                    text = {converted->back().constData(), int(converted->back().size())};
+                }
+                result[c].texts.push_back(text);
+            }
+        }
+        for (TextRows &rows : result)
+            rows.keepAlive = std::make_shared<std::pair<std::shared_ptr<const RecordStorage>,
+                                                        std::shared_ptr<std::vector<QByteArray>>>>(
+                records->storage(), converted);
+    }
+    records->Close();
+    return result;
+}
+
 int TextListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_rows.size();
 }
 
 QVariant TextListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_rows.size()))
+    if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_rows[std::size_t(index.row())];
+        return m_rows.at(index.row());
     return {};
 }
 
-void TextListModel::setRows(std::vector<QString> rows)
+void TextListModel::setRows(TextRows rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
 }
 
-QString TextListModel::row(int index) const
+QStringList TextListModel::allRows() const
 {
-    if (index < 0 || index >= int(m_rows.size()))
-        return {};
-    return m_rows[std::size_t(index)];
-}
-
-std::vector<QString> columnTexts(Recordset *records, const QString &column, bool skipNulls)
-{
-    std::vector<QString> texts;
-    if (!records)
-        return texts;
-    const int index = records->columnIndex(column);
-    if (index >= 0) {
-        texts.reserve(std::size_t(records->RecordCount()));
-        for (; !records->isEOF(); records->MoveNext()) {
-            const auto value = records->Fields(index);
-            if (!value || (skipNulls && value->isNull()))
-                continue;
-            texts.push_back(value->toDisplayText());
-        }
-    }
-    records->Close();
+    QStringList texts;
+    texts.reserve(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i)
+        texts << m_rows.at(i);
     return texts;
 }
 
@@ -97,7 +127,7 @@ LookupComboBox::LookupComboBox(const QString &hint, QWidget *parent)
     setEditText(hint);
 }
 
-void LookupComboBox::setItems(std::vector<QString> items)
+void LookupComboBox::setItems(TextRows items)
 {
     const QString text = currentText();
     const QSignalBlocker blocker(this);

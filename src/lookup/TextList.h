@@ -1,16 +1,37 @@
-// Building blocks of the two lookup windows: a list of texts that can be
-// refilled in one step (a per-item list widget is far too slow for tens of
-// thousands of rows), and the editable combo box and list views set up the
-// way both windows want them.
+// Building blocks of the two lookup windows: lists of texts that refill in
+// one step and convert a text only when it is shown (tens of thousands of
+// rows would make a per-item list, or converting every row, far too slow),
+// and the editable combo box and list views set up the way both windows
+// want them.
 #pragma once
 
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QListView>
 
+#include <memory>
 #include <vector>
 
 class Recordset;
+
+// The UTF-8 texts of one column of a query, and what keeps their bytes.
+struct TextRows {
+    struct Text {
+        const char *data = nullptr;
+        int length = 0;
+    };
+    std::vector<Text> texts;
+    std::shared_ptr<const void> keepAlive;
+
+    int size() const { return int(texts.size()); }
+    QString at(int index) const;
+};
+
+// Reads `columns` of every row of `records` in order and closes it. A null
+// value shows as an empty text; with `skipNullFirst`, a row whose first
+// column is null gives no row at all. No record set gives no rows.
+std::vector<TextRows> readColumns(Recordset *records, const QStringList &columns,
+                                  bool skipNullFirst);
 
 class TextListModel : public QAbstractListModel {
     Q_OBJECT
@@ -21,19 +42,14 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
-    void setRows(std::vector<QString> rows);
+    void setRows(TextRows rows);
     void clear() { setRows({}); }
-    const std::vector<QString> &rows() const { return m_rows; }
-    QString row(int index) const;
+    QString row(int index) const { return m_rows.at(index); }
+    QStringList allRows() const;
 
 private:
-    std::vector<QString> m_rows;
+    TextRows m_rows;
 };
-
-// The texts of `column` in every row of `records`, in order, closing it
-// afterwards. A null value gives no row when `skipNulls` is set, an empty
-// text otherwise. No record set gives no rows.
-std::vector<QString> columnTexts(Recordset *records, const QString &column, bool skipNulls);
 
 // A list view over a TextListModel that reports a selected row the way the
 // windows want: on a mouse click (also on the row already selected) and
@@ -48,7 +64,7 @@ public:
     void setCurrentRow(int row);
     QString currentText() const;
 
-signals:
+Q_SIGNALS:
     void rowChosen();
 
 private:
@@ -64,9 +80,9 @@ public:
     explicit LookupComboBox(const QString &hint, QWidget *parent = nullptr);
     TextListModel *textModel() const { return m_model; }
     // Fills the drop-down list and puts the edit text back as it was.
-    void setItems(std::vector<QString> items);
+    void setItems(TextRows items);
 
-signals:
+Q_SIGNALS:
     void keyReleased();
 
 protected:

@@ -9,7 +9,7 @@ namespace {
 
 // The page size of every file the data tool writes; the files do not record
 // it, so every reader sets it the same way.
-constexpr char kCipherSettings[] = "PRAGMA cipher_page_size = 4096;";
+constexpr char kCipherSettings[] = "PRAGMA cipher_page_size = 8192;";
 
 } // namespace
 
@@ -31,7 +31,8 @@ std::shared_ptr<Connection> Connection::open(const QString &path, const QByteArr
         return nullptr;
     }
     sqlite3 *db = nullptr;
-    int flags = SQLITE_OPEN_READWRITE;
+    // A connection is only ever used by the thread that opened it.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);

@@ -20,11 +20,11 @@ namespace {
 const char kSchema[] = R"sql(
 CREATE TABLE MapEmendation(MapName TEXT COLLATE PINYIN, Emendation TEXT);
 CREATE TABLE chat(chatinfo TEXT COLLATE PINYIN, chatcode TEXT, chatpy TEXT COLLATE NOCASE);
-CREATE INDEX chat_by_info ON chat(chatinfo);
-CREATE INDEX chat_by_py ON chat(chatpy);
+CREATE INDEX chat_by_info ON chat(chatinfo, chatcode, chatpy);
+CREATE INDEX chat_by_py ON chat(chatpy, chatinfo, chatcode);
 CREATE TABLE exam(ExamQuestion TEXT COLLATE PINYIN, ExamAnswer TEXT, exampy TEXT COLLATE NOCASE);
-CREATE INDEX exam_by_question ON exam(ExamQuestion);
-CREATE INDEX exam_by_py ON exam(exampy);
+CREATE INDEX exam_by_question ON exam(ExamQuestion, ExamAnswer, exampy);
+CREATE INDEX exam_by_py ON exam(exampy, ExamQuestion, ExamAnswer);
 )sql";
 
 // Which column of a table holds the search letters, and which the text they

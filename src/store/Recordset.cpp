@@ -5,6 +5,9 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
+
 FieldValue FieldValue::integer(std::int64_t v)
 {
     FieldValue f;
@@ -51,6 +54,30 @@ QString FieldValue::toDisplayText() const
     return toText().value_or(QString());
 }
 
+char *Recordset::allocate(std::size_t size)
+{
+    constexpr std::size_t kBlockSize = 64 * 1024;
+    if (size > m_freeSize) {
+        const std::size_t blockSize = std::max(size, kBlockSize);
+        m_storage->blocks.emplace_back(new char[blockSize]);
+        m_free = m_storage->blocks.back().get();
+        m_freeSize = blockSize;
+    }
+    char *room = m_free;
+    m_free += size;
+    m_freeSize -= size;
+    return room;
+}
+
+void Recordset::append(const Cell &value)
+{
+    const std::size_t chunkSize = std::size_t(1) << kChunkBits;
+    if (m_cellCount % chunkSize == 0)
+        m_cells.emplace_back(new Cell[chunkSize]);
+    m_cells.back()[m_cellCount % chunkSize] = value;
+    ++m_cellCount;
+}
+
 bool Recordset::load(sqlite3_stmt *statement, QString &error)
 {
     const int columns = sqlite3_column_count(statement);
@@ -67,34 +94,37 @@ bool Recordset::load(sqlite3_stmt *statement, QString &error)
             return false;
         }
         for (int c = 0; c < columns; ++c) {
-            Cell cell;
-            switch (sqlite3_column_type(statement, c)) {
-            case SQLITE_INTEGER:
+            sqlite3_value *value = sqlite3_column_value(statement, c);
+            Cell cell{nullptr, 0, FieldValue::Type::Null};
+            switch (sqlite3_value_type(value)) {
+            case SQLITE_INTEGER: {
                 cell.type = FieldValue::Type::Integer;
-                cell.integer = sqlite3_column_int64(statement, c);
+                const std::int64_t v = sqlite3_value_int64(value);
+                cell.data = static_cast<const char *>(std::memcpy(allocate(sizeof v), &v, sizeof v));
                 break;
-            case SQLITE_FLOAT:
+            }
+            case SQLITE_FLOAT: {
                 cell.type = FieldValue::Type::Real;
-                cell.real = sqlite3_column_double(statement, c);
+                const double v = sqlite3_value_double(value);
+                cell.data = static_cast<const char *>(std::memcpy(allocate(sizeof v), &v, sizeof v));
                 break;
+            }
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
-                const bool blob = sqlite3_column_type(statement, c) == SQLITE_BLOB;
-                const char *data = blob
-                    ? static_cast<const char *>(sqlite3_column_blob(statement, c))
-                    : reinterpret_cast<const char *>(sqlite3_column_text(statement, c));
-                const int length = sqlite3_column_bytes(statement, c);
+                const bool blob = sqlite3_value_type(value) == SQLITE_BLOB;
                 cell.type = blob ? FieldValue::Type::Blob : FieldValue::Type::Text;
-                cell.offset = std::uint32_t(m_text.size());
-                cell.length = std::uint32_t(length);
-                if (length > 0)
-                    m_text.append(data, std::size_t(length));
+                const void *bytes = blob ? sqlite3_value_blob(value) : sqlite3_value_text(value);
+                cell.length = std::uint32_t(sqlite3_value_bytes(value));
+                char *room = allocate(cell.length);
+                if (cell.length > 0)
+                    std::memcpy(room, bytes, cell.length);
+                cell.data = room;
                 break;
             }
             default:
                 break;
             }
-            m_cells.push_back(cell);
+            append(cell);
         }
         ++m_rows;
     }
@@ -134,17 +164,24 @@ std::optional<FieldValue> Recordset::Fields(int column) const
 {
     if (!m_open || isBOF() || isEOF() || column < 0 || column >= columnCount())
         return std::nullopt;
-    const Cell &cell = m_cells[std::size_t(m_position) * m_names.size() + std::size_t(column)];
-    switch (cell.type) {
+    const Cell &value = cell(std::size_t(m_position) * m_names.size() + std::size_t(column));
+    const char *bytes = value.data;
+    switch (value.type) {
     case FieldValue::Type::Null:
         return FieldValue();
-    case FieldValue::Type::Integer:
-        return FieldValue::integer(cell.integer);
-    case FieldValue::Type::Real:
-        return FieldValue::real(cell.real);
+    case FieldValue::Type::Integer: {
+        std::int64_t v;
+        std::memcpy(&v, bytes, sizeof v);
+        return FieldValue::integer(v);
+    }
+    case FieldValue::Type::Real: {
+        double v;
+        std::memcpy(&v, bytes, sizeof v);
+        return FieldValue::real(v);
+    }
     case FieldValue::Type::Text:
     case FieldValue::Type::Blob:
-        return FieldValue::text(m_text.data() + cell.offset, int(cell.length), cell.type);
+        return FieldValue::text(bytes, int(value.length), value.type);
     }
     return std::nullopt;
 }

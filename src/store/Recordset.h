@@ -32,6 +32,9 @@ public:
     std::optional<QString> toText() const;
     // The text form, or an empty text for null.
     QString toDisplayText() const;
+    // A text's UTF-8 bytes where they lie (nothing for other types).
+    const char *utf8() const { return m_type == Type::Text ? m_text : nullptr; }
+    int utf8Length() const { return m_type == Type::Text ? m_length : 0; }
 
 private:
     Type m_type = Type::Null;
@@ -39,6 +42,12 @@ private:
     double m_real = 0.0;
     const char *m_text = nullptr;
     int m_length = 0;
+};
+
+// Where a record set keeps its values' bytes. It may outlive the record set
+// (a list that shows texts straight from it keeps it).
+struct RecordStorage {
+    std::vector<std::unique_ptr<char[]>> blocks;
 };
 
 class Recordset {
@@ -64,19 +73,35 @@ public:
     std::optional<FieldValue> Fields(const QString &name) const;
     std::optional<FieldValue> Fields(int column) const;
 
+    // The bytes behind the values, kept alive by whoever holds them.
+    std::shared_ptr<const RecordStorage> storage() const { return m_storage; }
+
 private:
+    // A value of the current row: its type and its bytes, which lie in one
+    // of m_blocks (numbers are kept there too, as 8 bytes).
+    // Left uninitialised in bulk: every cell is written before it is read.
     struct Cell {
-        FieldValue::Type type = FieldValue::Type::Null;
-        std::int64_t integer = 0;
-        double real = 0.0;
-        std::uint32_t offset = 0;
-        std::uint32_t length = 0;
+        const char *data;
+        std::uint32_t length;
+        FieldValue::Type type;
     };
+    // Room for `size` bytes that never moves.
+    char *allocate(std::size_t size);
 
     std::shared_ptr<Connection> m_connection;
     std::vector<QString> m_names;
-    std::vector<Cell> m_cells;
-    std::string m_text; // every text and blob, end to end
+    // Cells in fixed chunks, so that growing never copies them.
+    static constexpr int kChunkBits = 12;
+    const Cell &cell(std::size_t index) const
+    {
+        return m_cells[index >> kChunkBits][index & ((std::size_t(1) << kChunkBits) - 1)];
+    }
+    void append(const Cell &cell);
+    std::vector<std::unique_ptr<Cell[]>> m_cells;
+    std::size_t m_cellCount = 0;
+    std::shared_ptr<RecordStorage> m_storage = std::make_shared<RecordStorage>();
+    char *m_free = nullptr;
+    std::size_t m_freeSize = 0;
     long m_rows = 0;
     long m_position = 0;
     bool m_open = true;

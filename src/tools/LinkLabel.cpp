@@ -9,7 +9,7 @@ namespace {
 QFont linkFont()
 {
     const QStringList families = QFontDatabase::families();
-    const char *const preferred[] = {"宋体", "SimSun", "Noto Serif CJK SC", "Noto Sans CJK SC"};
+    const char *const preferred[] = {"宋体", "SimSun", "AR PL UMing CN", "Noto Serif CJK SC"};
     QFont font;
     for (const char *name : preferred) {
         const QString family = QString::fromUtf8(name);

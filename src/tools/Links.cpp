@@ -10,8 +10,8 @@ const std::array<LinkEntry, 8> kLinks = {{
     {"邮箱", "mailto:author@example.org", "俺的邮箱", Qt::AlignLeft, 1080, 2220, 375, 255},
     {"QQ群 12345678", "", "", Qt::AlignHCenter, 0, 2040, 1515, 195},
     {"QQ 87654321", "", "", Qt::AlignHCenter, 60, 1860, 1395, 195},
-    {"科举数据引用雾泽游戏网论坛", "https://bbs.example.com/thread-2046-1-1.html",
-     "科举题库来自雾泽游戏网论坛", Qt::AlignHCenter, 1020, 2700, 1995, 195},
-    {"雾泽游戏网首发", "https://www.example.com/games/marshveil/", "雾泽游戏网的沼泽之门专区",
+    {"科举数据引用雾泽网论坛", "https://bbs.example.com/thread-2046-1-1.html",
+     "科举题库来自雾泽网论坛", Qt::AlignHCenter, 1020, 2700, 1995, 195},
+    {"雾泽网首发", "https://www.example.com/games/marshveil/", "雾泽网的沼泽之门专区",
      Qt::AlignHCenter, 60, 2700, 915, 195},
 }};

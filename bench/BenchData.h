@@ -1,0 +1,14 @@
+// Generated databases for the benchmarks: chat and exam tables of a given
+// size, with Chinese names made from a fixed set of characters whose pinyin
+// initials are known, so that building them is quick and repeatable.
+#pragma once
+
+#include <QString>
+
+// Writes `folder`/info.mvd (encrypted, the program's schema) with `rows`
+// chat actions and `rows` exam questions, unless it is already there.
+// With `plain`, writes `folder`/plain.db unencrypted with the same tables.
+void makeBenchDatabase(const QString &folder, int rows, bool plain = false);
+
+// A folder under the system's temporary folder for a given size.
+QString benchFolder(int rows);

@@ -1,0 +1,111 @@
+// One query through the runner (open, query, read all rows, close) against
+// the same query on an already open, unencrypted SQLite connection.
+#include "BenchData.h"
+#include "store/Collation.h"
+#include "store/DataBase.h"
+#include "store/Statement.h"
+#include "store/Statements.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+Query statementFor(int which, int rows)
+{
+    switch (which) {
+    case 2:
+        return Statements::allChat();
+    case 4:
+        return Statements::chatByInitials(QStringLiteral("h"));
+    default:
+        // An existing question, found by name.
+        Q_UNUSED(rows);
+        return Statements::examByQuestion(QStringLiteral("__question__"));
+    }
+}
+
+// A question that exists in the generated table.
+QString someQuestion(const QString &folder)
+{
+    QString status;
+    auto records = DataBase(folder).RunQuery(Statements::allExam(), status);
+    for (int i = 0; records && i < int(records->RecordCount()) / 2; ++i)
+        records->MoveNext();
+    return records ? records->Fields(QStringLiteral("ExamQuestion"))->toDisplayText() : QString();
+}
+
+Query prepared(int which, int rows, const QString &folder)
+{
+    Query query = statementFor(which, rows);
+    if (which == 7)
+        query.parameters = {someQuestion(folder)};
+    return query;
+}
+
+void RunQueryCall(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const int which = int(state.range(1));
+    const QString folder = benchFolder(rows);
+    makeBenchDatabase(folder, rows);
+    const DataBase db(folder);
+    const Query query = prepared(which, rows, folder);
+    long count = 0;
+    for (auto _ : state) {
+        QString status;
+        RecordsetPtr records = db.RunQuery(query, status);
+        const int column = records->columnIndex(which == 7 ? QStringLiteral("ExamAnswer")
+                                                           : QStringLiteral("chatinfo"));
+        for (; !records->isEOF(); records->MoveNext())
+            benchmark::DoNotOptimize(records->Fields(column)->toDisplayText());
+        count = records->RecordCount();
+        records->Close();
+    }
+    state.counters["rows"] = double(count);
+}
+
+void PlainOpenConnection(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const int which = int(state.range(1));
+    const QString folder = benchFolder(rows);
+    makeBenchDatabase(folder, rows);
+    makeBenchDatabase(folder, rows, true);
+    const Query query = prepared(which, rows, folder);
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2((folder + QStringLiteral("/plain.db")).toUtf8().constData(), &db,
+                    SQLITE_OPEN_READONLY, nullptr);
+    Collation::registerOn(db);
+    long count = 0;
+    for (auto _ : state) {
+        PreparedStatement statement(db);
+        QString error;
+        statement.prepare(query.sql, query.parameters, error);
+        count = 0;
+        while (sqlite3_step(statement.handle()) == SQLITE_ROW) {
+            const int column = which == 7 ? 1 : 0;
+            benchmark::DoNotOptimize(QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(statement.handle(), column))));
+            ++count;
+        }
+    }
+    sqlite3_close(db);
+    state.counters["rows"] = double(count);
+}
+
+void Arguments(benchmark::internal::Benchmark *b)
+{
+    for (int rows : {1000, 10000, 100000})
+        for (int which : {2, 4, 7})
+            b->Args({rows, which});
+    b->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+BENCHMARK(RunQueryCall)->Apply(Arguments);
+BENCHMARK(PlainOpenConnection)->Apply(Arguments);
+
+BENCHMARK_MAIN();
