@@ -1,0 +1,344 @@
+// The map list and what choosing a map does; the coordinate boxes and the
+// marker refresh; and pictures that cannot be shown.
+#include "Fixtures.h"
+#include "TestEnvironment.h"
+#include "core/FrmMain.h"
+#include "core/TextBox.h"
+#include "maptools/FrmMap.h"
+#include "maptools/PictureBox.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <sys/resource.h>
+
+namespace {
+
+QStringList items(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+QByteArray sampleMap(const char *name)
+{
+    QFile file(QStringLiteral(MARSHVEIL_SAMPLE_MAPS "/") + QString::fromUtf8(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A GIF whose header claims 65535 x 65535 pixels.
+QByteArray hugeGifHeader()
+{
+    QByteArray gif("GIF89a");
+    gif += QByteArray::fromHex("ffffffff") + char(0x80) + char(0) + char(0);
+    gif += QByteArray::fromHex("000000ffffff");
+    gif += char(0x2c) + QByteArray::fromHex("00000000ffffffff") + char(0);
+    gif += char(2) + QByteArray::fromHex("024c01") + char(0) + char(0x3b);
+    return gif;
+}
+
+long peakMemoryKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+class TestMapSelection : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        FixtureData data;
+        data.mapEmendation = {{QStringLiteral("沼泽镇"), QStringLiteral("10")},
+                              {QStringLiteral("it's"), QStringLiteral("15")},
+                              {QStringLiteral("空值"), std::nullopt},
+                              {QStringLiteral("苍澜泽"), QStringLiteral("30")}};
+        QVERIFY(writeFixtureDatabase(env->folder, data));
+        env->writeFile(QStringLiteral("map/沼泽镇.gif"), sampleMap("沼泽镇.gif"));
+        env->writeFile(QStringLiteral("map/落霞渡.gif"), sampleMap("落霞渡.gif"));
+        env->writeFile(QStringLiteral("map/苍澜泽.gif"), sampleMap("苍澜泽.gif"));
+        env->writeFile(QStringLiteral("map/it's.gif"), sampleMap("沼泽镇.gif"));
+        env->writeFile(QStringLiteral("map/空值.gif"), sampleMap("沼泽镇.gif"));
+        app = std::make_unique<App>(*env);
+        main = &app->frmMain.show();
+    }
+    void cleanup()
+    {
+        app.reset();
+        env.reset();
+    }
+
+    void catalogue();
+    void catalogueOfNothing();
+    void chooseMap_data();
+    void chooseMap();
+    void choiceWithoutDatabase();
+    void choiceDocksAndRefreshes();
+    void choiceIntoClosedViewer();
+    void badPictures_data();
+    void badPictures();
+    void markerRefresh_data();
+    void markerRefresh();
+    void keyReleaseRefreshes();
+    void marker_drawsEveryShapeAndFill();
+
+private:
+    void choose(const QString &name)
+    {
+        const int index = main->CmoMapList->findText(name);
+        QVERIFY2(index >= 0, qPrintable(name));
+        main->CmoMapList->setCurrentIndex(index);
+        emit main->CmoMapList->activated(index);
+    }
+    FrmMap &viewer() { return app->frmMap.touch(); }
+
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<App> app;
+    FrmMain *main = nullptr;
+};
+
+void TestMapSelection::catalogue()
+{
+    TestEnvironment other;
+    for (const char *name : {"沼泽镇.gif", "readme.txt", "x.png", "abc", "abcd", "雾隐林.gif",
+                             "阿里.gif", ".hidden.gif"})
+        other.writeFile(QStringLiteral("map/") + QString::fromUtf8(name), "x");
+    QDir().mkpath(other.programFile(QStringLiteral("map/folder.gif")));
+    App otherApp(other);
+    FrmMain &m = otherApp.frmMain.show();
+    // Every plain file, whatever its extension, less its last four
+    // characters, in pinyin order; a name of exactly four gives an empty
+    // entry, a shorter one none.
+    QCOMPARE(items(m.CmoMapList),
+             (QStringList{QString(), QStringLiteral("阿里"), QStringLiteral("雾隐林"),
+                          QStringLiteral("沼泽镇"), QStringLiteral("readme"), QStringLiteral("x")}));
+    QCOMPARE(m.CmoMapList->currentIndex(), -1);
+}
+
+void TestMapSelection::catalogueOfNothing()
+{
+    TestEnvironment other;
+    App otherApp(other);
+    QCOMPARE(otherApp.frmMain.show().CmoMapList->count(), 0);
+    QCOMPARE(otherApp.frmMap.touch().PicMap->picture().size(), QSize(380, 364));
+}
+
+void TestMapSelection::chooseMap_data()
+{
+    QTest::addColumn<QString>("map");
+    QTest::addColumn<QString>("emendation");
+    QTest::addColumn<QSize>("picture");
+
+    QTest::newRow("a map with its row") << "沼泽镇" << "10" << QSize(600, 450);
+    QTest::newRow("no row: 25") << "落霞渡" << "25" << QSize(1200, 900);
+    QTest::newRow("an apostrophe is an ordinary character") << "it's" << "15" << QSize(600, 450);
+    QTest::newRow("a null correction keeps the old one") << "空值" << "12.4" << QSize(600, 450);
+}
+
+void TestMapSelection::chooseMap()
+{
+    QFETCH(QString, map);
+    QFETCH(QString, emendation);
+    QFETCH(QSize, picture);
+    QCOMPARE(app->settings.CurrentEmendation, QStringLiteral("12.4"));
+    choose(map);
+    QCOMPARE(app->settings.CurrentEmendation, emendation);
+    QCOMPARE(viewer().PicMap->picture().size(), picture);
+    QVERIFY(viewer().ShpBound.isVisible());
+}
+
+void TestMapSelection::choiceWithoutDatabase()
+{
+    QFile::remove(env->programFile(QStringLiteral("info.mvd")));
+    choose(QStringLiteral("落霞渡"));
+    // The query failed: the old correction stays, the picture still loads.
+    QCOMPARE(app->settings.CurrentEmendation, QStringLiteral("12.4"));
+    QCOMPARE(viewer().PicMap->picture().size(), QSize(1200, 900));
+}
+
+void TestMapSelection::choiceDocksAndRefreshes()
+{
+    FrmMap &map = viewer();
+    QVERIFY(QTest::qWaitForWindowExposed(&map));
+    map.setLeft(300);
+    choose(QStringLiteral("沼泽镇"));
+    // Sized to the picture box, 400 twips taller; back in its corner.
+    QCOMPARE(map.Width(), double(map.PicMap->width() * 15));
+    QCOMPARE(map.Height(), double(map.PicMap->height() * 15 + 400));
+    QCOMPARE(map.Left(), 15360 - map.Width());
+    QCOMPARE(map.Top(), 11520 - map.Height() - 400);
+    // The marker is refreshed at the new scale, centred on (0, 0).
+    QCOMPARE(map.ShpBound.Width(), 500.0f);
+    QCOMPARE(map.ShpBound.Left(), -250.0f);
+
+    // Unlocked, the viewer stays where the player put it.
+    app->settings.MapLocked = 0;
+    map.setLeft(300);
+    choose(QStringLiteral("苍澜泽"));
+    QCOMPARE(map.Left(), 300.0);
+    QCOMPARE(map.Width(), double((2400 + 2 * PictureBox::kBorder) * 15));
+}
+
+void TestMapSelection::choiceIntoClosedViewer()
+{
+    app->frmMap.unload();
+    choose(QStringLiteral("沼泽镇"));
+    // The new map waits in a hidden viewer.
+    QVERIFY(app->frmMap.exists());
+    QVERIFY(!viewer().isVisible());
+    QCOMPARE(viewer().PicMap->picture().size(), QSize(600, 450));
+}
+
+void TestMapSelection::badPictures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("missing") << "缺失" << QByteArray();
+    QTest::newRow("not a GIF") << "文本" << QByteArray("this is not a picture\n");
+    QTest::newRow("a PNG named .gif") << "图片"
+                                      << QByteArray::fromBase64(
+                                             "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+    QTest::newRow("truncated") << "截断" << sampleMap("苍澜泽.gif").left(300);
+    QTest::newRow("header claims 65535 x 65535") << "巨大" << hugeGifHeader();
+}
+
+void TestMapSelection::badPictures()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    if (!content.isEmpty())
+        env->writeFile(QStringLiteral("map/") + file + QStringLiteral(".gif"), content);
+    // The list was read at start; this entry stands for the new file.
+    main->CmoMapList->addItem(file);
+    choose(QStringLiteral("沼泽镇"));
+    const QImage before = viewer().PicMap->picture();
+    const double width = viewer().Width();
+
+    const long memoryBefore = peakMemoryKb();
+    choose(file);
+    QCOMPARE(viewer().PicMap->picture(), before);
+    QCOMPARE(viewer().Width(), width);
+    QVERIFY(viewer().ShpBound.isVisible());
+    // Nothing near the size the header claims was ever allocated.
+    QVERIFY2(peakMemoryKb() - memoryBefore < 256 * 1024,
+             qPrintable(QString::number(peakMemoryKb() - memoryBefore)));
+    // No row for this name: the correction is still looked up.
+    QCOMPARE(app->settings.CurrentEmendation, QStringLiteral("25"));
+}
+
+void TestMapSelection::markerRefresh_data()
+{
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::addColumn<QString>("emendation");
+    QTest::addColumn<QRectF>("marker"); // left, top, width, height in twips
+
+    // The marker starts at (-50, -40), 500 x 400 (scale 10, range 50 x 40).
+    QTest::newRow("scale 25, range 50, at (100, 200)")
+        << "100" << "200" << "25" << QRectF(1875, 4375, 1250, 1250);
+    QTest::newRow("at (0, 0): centred on the corner")
+        << "0" << "0" << "25" << QRectF(-625, -625, 1250, 1250);
+    QTest::newRow("emptied x box: the left stays")
+        << "" << "200" << "25" << QRectF(-50, 4375, 1250, 1250);
+    QTest::newRow("pasted text in y: the top stays")
+        << "100" << "abc" << "25" << QRectF(1875, -50, 1250, 1250);
+    QTest::newRow("x product beyond 32 bits: the left stays")
+        << "85899346" << "200" << "25" << QRectF(-50, 4375, 1250, 1250);
+    QTest::newRow("scale not a number: nothing changes")
+        << "100" << "200" << "n/a" << QRectF(-50, -50, 500, 500);
+}
+
+void TestMapSelection::markerRefresh()
+{
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    QFETCH(QString, emendation);
+    QFETCH(QRectF, marker);
+
+    app->settings.MapRange = {0, 0, 50, 50};
+    app->settings.CurrentEmendation = QStringLiteral("10");
+    app->frmMap.unload();
+    RangeMarker &shape = viewer().ShpBound;
+    QCOMPARE(QRectF(shape.Left(), shape.Top(), shape.Width(), shape.Height()),
+             QRectF(-50, -50, 500, 500));
+    app->settings.CurrentEmendation = emendation;
+    main->TxtMapCoordinate[0]->setText(x);
+    main->TxtMapCoordinate[1]->setText(y);
+    main->CmdMapCoordinateRefresh_Click();
+    QCOMPARE(QRectF(shape.Left(), shape.Top(), shape.Width(), shape.Height()), marker);
+    // The refresh neither shows nor hides the marker.
+    QVERIFY(!shape.isVisible());
+}
+
+void TestMapSelection::keyReleaseRefreshes()
+{
+    app->settings.CurrentEmendation = QStringLiteral("25");
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    main->TxtMapCoordinate[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(main->TxtMapCoordinate[0], QStringLiteral("100"));
+    QCOMPARE(viewer().ShpBound.Left(), 2500.0f - 625.0f);
+    // Clearing the box with backspace: the left stays, the rest follows.
+    app->settings.MapRange[2] = 60;
+    QTest::keyClick(main->TxtMapCoordinate[0], Qt::Key_Backspace);
+    QTest::keyClick(main->TxtMapCoordinate[0], Qt::Key_Backspace);
+    QTest::keyClick(main->TxtMapCoordinate[0], Qt::Key_Backspace);
+    QCOMPARE(main->TxtMapCoordinate[0]->text(), QString());
+    // "" fails: the left is the one that "1" gave.
+    QCOMPARE(viewer().ShpBound.Left(), 1.0f * 25 - 1500.0f / 2);
+    QCOMPARE(viewer().ShpBound.Width(), 1500.0f);
+    // A key that changes nothing still refreshes; letters never get in.
+    app->settings.MapRange[3] = 10;
+    QTest::keyClick(main->TxtMapCoordinate[1], Qt::Key_A);
+    QCOMPARE(main->TxtMapCoordinate[1]->text(), QStringLiteral("0"));
+    QCOMPARE(viewer().ShpBound.Height(), 250.0f);
+}
+
+void TestMapSelection::marker_drawsEveryShapeAndFill()
+{
+    // Every shape and fill code paints something distinct over a plain
+    // picture, and a huge marker paints without trouble.
+    FrmMap &map = app->frmMap.show();
+    QImage plain(100, 80, QImage::Format_RGB32);
+    plain.fill(Qt::white);
+    map.PicMap->setPicture(plain);
+    map.ShpBound.setVisible(true);
+    map.ShpBound.setLeft(150);
+    map.ShpBound.setTop(150);
+    map.ShpBound.setWidth(1200);
+    map.ShpBound.setHeight(900);
+    QSet<QByteArray> looks;
+    for (int shape = 0; shape < 6; ++shape) {
+        for (int fill = 0; fill < 8; ++fill) {
+            QVERIFY(map.ShpBound.setShape(shape));
+            QVERIFY(map.ShpBound.setFillStyle(fill));
+            const QImage drawn = map.PicMap->canvas()->grab().toImage();
+            QVERIFY(drawn != plain.convertToFormat(drawn.format()));
+            looks.insert(QByteArray(reinterpret_cast<const char *>(drawn.constBits()),
+                                    int(drawn.sizeInBytes())));
+        }
+    }
+    QCOMPARE(looks.size(), 48);
+    QVERIFY(!map.ShpBound.setShape(6));
+    QVERIFY(!map.ShpBound.setFillStyle(-1));
+    QCOMPARE(map.ShpBound.fillStyle(), 7);
+
+    map.ShpBound.setShape(2);
+    map.ShpBound.setLeft(-1e9f);
+    map.ShpBound.setWidth(2e9f);
+    map.ShpBound.setHeight(2e9f);
+    QVERIFY(!map.PicMap->canvas()->grab().isNull());
+}
+
+QTEST_MAIN(TestMapSelection)
+#include "tst_mapselection.moc"
