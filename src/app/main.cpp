@@ -4,25 +4,19 @@
 #include "core/SystemEnvironment.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QIcon>
 
 namespace {
 
-// The interface is Chinese: a Chinese font at 9 pt where the default is not.
+// The interface is Chinese: 宋体 9 pt where the system has it, else a
+// font with the same 12-pixel cell, else any Chinese font.
 void useChineseFont()
 {
-    const QStringList families = QFontDatabase::families();
-    const char *const preferred[] = {"宋体", "SimSun", "AR PL UMing CN", "Noto Sans CJK SC"};
-    for (const char *name : preferred) {
-        const QString family = QString::fromUtf8(name);
-        if (families.contains(family)) {
-            QFont font(family);
-            font.setPointSize(9);
-            QApplication::setFont(font);
-            return;
-        }
-    }
+    QFont font;
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
+                      QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Sans CJK SC")});
+    font.setPointSize(9);
+    QApplication::setFont(font);
 }
 
 // Group boxes drawn with their caption on the frame line, so that the

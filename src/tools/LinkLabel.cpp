@@ -1,23 +1,16 @@
 #include "LinkLabel.h"
 
-#include <QFontDatabase>
 #include <QMouseEvent>
 
 namespace {
 
-// "宋体" 9 pt where the system has it, else a Chinese font of the same size.
+// "宋体" 9 pt where the system has it, else a Chinese font of the same
+// size. The families are tried in order when text is drawn.
 QFont linkFont()
 {
-    const QStringList families = QFontDatabase::families();
-    const char *const preferred[] = {"宋体", "SimSun", "AR PL UMing CN", "Noto Serif CJK SC"};
     QFont font;
-    for (const char *name : preferred) {
-        const QString family = QString::fromUtf8(name);
-        if (families.contains(family)) {
-            font.setFamilies({family});
-            break;
-        }
-    }
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
+                      QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC")});
     font.setPointSize(9);
     font.setWeight(QFont::Normal);
     font.setUnderline(true);
