@@ -65,11 +65,6 @@ void Form::setTop(double twips)
     m_top = {twips, frameGeometry().y(), true};
 }
 
-bool Form::frameKnown() const
-{
-    return isVisible();
-}
-
 void Form::setWidth(double twips)
 {
     m_pendingWidth = frameKnown() ? -1 : twips;
@@ -86,15 +81,37 @@ void Form::setHeight(double twips)
     m_height = {twips, frameGeometry().height(), true};
 }
 
-void Form::showEvent(QShowEvent *event)
+void Form::placedAtCorner(std::int16_t corner, QSizeF screen)
 {
-    QWidget::showEvent(event);
-    // Now that the frame can be measured, the outer size set earlier is
-    // made the outer size indeed.
+    m_pendingCorner = frameKnown() ? -1 : corner;
+    m_pendingScreen = screen;
+}
+
+bool Form::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // The frame shows up in the geometry once the window manager has put
+    // it around the window: at once on some platforms, a little after the
+    // window appears on others.
+    if (!m_frameKnown && isVisible()
+        && (event->type() == QEvent::Show || event->type() == QEvent::Move
+            || event->type() == QEvent::Resize)
+        && frameGeometry().size() != geometry().size())
+        frameArrived();
+    return handled;
+}
+
+void Form::frameArrived()
+{
+    m_frameKnown = true;
     if (m_pendingWidth >= 0)
         setWidth(m_pendingWidth);
     if (m_pendingHeight >= 0)
         setHeight(m_pendingHeight);
+    if (m_pendingCorner >= 0)
+        PlaceAtCorner(1, m_pendingCorner, *this, m_pendingScreen);
+    m_pendingWidth = m_pendingHeight = -1;
+    m_pendingCorner = -1;
 }
 
 void Form::discardSilently()

@@ -23,6 +23,7 @@ public:
     double Height() const override;
     void setLeft(double twips) override;
     void setTop(double twips) override;
+    void placedAtCorner(std::int16_t corner, QSizeF screen) override;
     void setWidth(double twips);
     void setHeight(double twips);
 
@@ -45,13 +46,17 @@ signals:
     void discarded();
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
     App &m_app;
 
 private:
-    bool frameKnown() const;
+    // Whether the window manager's frame around the window is known. Until
+    // it is, an outer size or a corner can only be set from the window's
+    // inside; they are set again once the frame is there.
+    bool frameKnown() const { return m_frameKnown; }
+    void frameArrived();
 
     // The last value set for an edge or side, and the pixels it became: it
     // reads back as set while the window stays there, so that positions
@@ -65,8 +70,9 @@ private:
     Remembered m_left, m_top, m_width, m_height;
 
     bool m_runUnload = true;
-    // An outer size set before the frame was known, applied again once the
-    // window shows and its frame can be measured.
+    bool m_frameKnown = false;
     double m_pendingWidth = -1;
     double m_pendingHeight = -1;
+    std::int16_t m_pendingCorner = -1;
+    QSizeF m_pendingScreen;
 };

@@ -23,6 +23,7 @@ void PlaceAtCorner(std::int16_t locked, std::int16_t corner, Placeable &window, 
         return;
     window.setLeft(position->x());
     window.setTop(position->y());
+    window.placedAtCorner(corner, screen);
 }
 
 namespace {

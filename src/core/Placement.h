@@ -16,6 +16,8 @@ public:
     virtual double Height() const = 0;
     virtual void setLeft(double twips) = 0;
     virtual void setTop(double twips) = 0;
+    // Told after the window was put into a corner of a screen of that size.
+    virtual void placedAtCorner(std::int16_t /*corner*/, QSizeF /*screen*/) {}
 };
 
 enum class Corner : std::int16_t { BottomRight = 0, TopRight = 1, BottomLeft = 2, TopLeft = 3 };
