@@ -4,6 +4,10 @@
 
 #include "core/Environment.h"
 
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
 class BenchEnvironment : public Environment {
 public:
     explicit BenchEnvironment(QString folder) : m_folder(std::move(folder)) {}
@@ -17,3 +21,15 @@ public:
 private:
     QString m_folder;
 };
+
+// main() of a benchmark that needs widgets: runs them on the offscreen
+// platform.
+inline int runWidgetBenchmarks(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

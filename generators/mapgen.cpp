@@ -14,6 +14,8 @@
 #include "artwork.h"
 #include "gifwriter.h"
 #include "maps.h"
+#include "maptools/MapMath.h"
+#include "store/Csv.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,101 +46,6 @@ int usage()
     return 2;
 }
 
-// Splits UTF-8 CSV text into records (fields in double quotes may hold
-// commas, doubled quotes and line breaks).
-std::optional<QList<QStringList>> parseCsv(const QByteArray &data)
-{
-    QString text = QString::fromUtf8(data);
-    if (text.startsWith(QChar(0xfeff)))
-        text.remove(0, 1);
-    QList<QStringList> records;
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    bool fieldStarted = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"') && !fieldStarted) {
-            quoted = true;
-            fieldStarted = true;
-        } else if (c == QLatin1Char(',')) {
-            fields << field;
-            field.clear();
-            fieldStarted = false;
-        } else if (c == QLatin1Char('\r')) {
-            continue;
-        } else if (c == QLatin1Char('\n')) {
-            fields << field;
-            if (!(fields.size() == 1 && fields.first().isEmpty()))
-                records << fields;
-            fields.clear();
-            field.clear();
-            fieldStarted = false;
-        } else {
-            field += c;
-            fieldStarted = true;
-        }
-    }
-    if (quoted)
-        return std::nullopt;
-    if (fieldStarted || !fields.isEmpty()) {
-        fields << field;
-        records << fields;
-    }
-    return records;
-}
-
-double roundHalfEven(double value)
-{
-    const double floor = std::floor(value);
-    const double diff = value - floor;
-    if (diff < 0.5)
-        return floor;
-    if (diff > 0.5)
-        return floor + 1.0;
-    return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
-}
-
-// An Emendation text as the program turns it into its scale factor: a plain
-// decimal number, rounded to a whole number with halves going to even.
-std::optional<int> factorOf(const QString &emendation)
-{
-    const QString text = emendation.trimmed();
-    int i = 0;
-    const int end = int(text.size());
-    if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        ++i;
-    int digits = 0;
-    while (i < end && text[i].isDigit() && text[i].unicode() < 128) {
-        ++i;
-        ++digits;
-    }
-    if (i < end && text[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < end && text[i].isDigit() && text[i].unicode() < 128) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0 || i != end)
-        return std::nullopt;
-    const double value = std::strtod(text.toLatin1().constData(), nullptr);
-    if (!std::isfinite(value) || std::abs(value) > 1e6)
-        return std::nullopt;
-    return int(roundHalfEven(value));
-}
-
 bool readFactors(const QString &csvPath, QHash<QString, int> &factors)
 {
     QFile file(csvPath);
@@ -146,33 +53,29 @@ bool readFactors(const QString &csvPath, QHash<QString, int> &factors)
         complain(QStringLiteral("%1: %2").arg(csvPath, file.errorString()));
         return false;
     }
-    const auto records = parseCsv(file.readAll());
-    if (!records || records->isEmpty()) {
-        complain(QStringLiteral("%1: not a CSV table").arg(csvPath));
+    CsvTable table;
+    QString error;
+    if (!Csv::parse(file.readAll(), table, error)) {
+        complain(QStringLiteral("%1: %2").arg(csvPath, error));
         return false;
     }
-    const QStringList header = records->first();
-    const int nameColumn = int(header.indexOf(QStringLiteral("MapName")));
-    const int valueColumn = int(header.indexOf(QStringLiteral("Emendation")));
+    const int nameColumn = int(table.header.indexOf(QStringLiteral("MapName")));
+    const int valueColumn = int(table.header.indexOf(QStringLiteral("Emendation")));
     if (nameColumn < 0 || valueColumn < 0) {
         complain(QStringLiteral("%1: the header needs MapName and Emendation").arg(csvPath));
         return false;
     }
-    for (int r = 1; r < records->size(); ++r) {
-        const QStringList &record = records->at(r);
-        if (record.size() <= std::max(nameColumn, valueColumn)) {
-            complain(QStringLiteral("%1: record %2 is short").arg(csvPath).arg(r + 1));
-            return false;
-        }
-        const auto factor = factorOf(record[valueColumn]);
+    for (const CsvRecord &record : table.records) {
+        // The scale exactly as the program will take it.
+        const auto factor = MapMath::scaleFactor(record.fields[valueColumn]);
         if (!factor || *factor < 1) {
-            complain(QStringLiteral("%1: record %2: the Emendation \"%3\" is not a usable scale")
+            complain(QStringLiteral("%1: line %2: the Emendation \"%3\" is not a usable scale")
                          .arg(csvPath)
-                         .arg(r + 1)
-                         .arg(record[valueColumn]));
+                         .arg(record.line)
+                         .arg(record.fields[valueColumn]));
             return false;
         }
-        factors.insert(record[nameColumn], *factor);
+        factors.insert(record.fields[nameColumn], *factor);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 // Marshveil: a companion tool for players of Marshveil.
 #include "core/App.h"
+#include "core/Fonts.h"
 #include "core/FrmMain.h"
 #include "core/SystemEnvironment.h"
 
@@ -7,17 +8,6 @@
 #include <QIcon>
 
 namespace {
-
-// The interface is Chinese: 宋体 9 pt where the system has it, else a
-// font with the same 12-pixel cell, else any Chinese font.
-void useChineseFont()
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                      QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPointSize(9);
-    QApplication::setFont(font);
-}
 
 // Group boxes drawn with their caption on the frame line, so that the
 // controls placed just below the caption keep clear of the frame.
@@ -36,7 +26,7 @@ int main(int argc, char *argv[])
     // The hidden map viewer outlives the other windows; the main window's
     // close ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    useChineseFont();
+    QApplication::setFont(songFont());
     application.setStyleSheet(QString::fromLatin1(kStyleSheet));
 
     SystemEnvironment environment;
