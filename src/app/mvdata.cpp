@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
         return usage();
     const QByteArray password = DatabaseKey::password();
     QString error;
-    const QString command = args[0];
+    const QString &command = args[0];
     if (command == QLatin1String("build") && args.size() == 5) {
         if (!DataTool::build(args[1], args[2], args[3], args[4], password, error)) {
             err << "mvdata: " << error << '\n';

@@ -14,7 +14,7 @@ namespace {
 
 // A well-formed line is under 100 bytes; these bounds only keep a damaged or
 // huge file from being read at length.
-constexpr qint64 kMaxBytesRead = 64 * 1024;
+constexpr qint64 kMaxBytesRead = qint64(64) * 1024;
 constexpr int kMaxFieldLength = 1024;
 
 // Reads the comma-separated fields of the file one at a time, straight from

@@ -56,7 +56,7 @@ QString FieldValue::toDisplayText() const
 
 char *Recordset::allocate(std::size_t size)
 {
-    constexpr std::size_t kBlockSize = 64 * 1024;
+    constexpr std::size_t kBlockSize = std::size_t(64) * 1024;
     if (size > m_freeSize) {
         const std::size_t blockSize = std::max(size, kBlockSize);
         m_storage->blocks.emplace_back(new char[blockSize]);
