@@ -22,7 +22,10 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Marshveil"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/marshveil.png")));
+    QIcon icon;
+    for (const char *size : {"-32", "-48", ""})
+        icon.addFile(QStringLiteral(":/art/marshveil%1.png").arg(QLatin1String(size)));
+    QApplication::setWindowIcon(icon);
     // The hidden map viewer outlives the other windows; the main window's
     // close ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
