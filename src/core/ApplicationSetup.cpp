@@ -1,0 +1,31 @@
+#include "ApplicationSetup.h"
+
+#include "Fonts.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace {
+
+// Group boxes drawn with their caption on the frame line, so that the
+// controls placed just below the caption keep clear of the frame.
+const char kStyleSheet[] = "QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
+                           " margin-top: 6px; }"
+                           "QGroupBox::title { subcontrol-origin: margin; left: 6px;"
+                           " padding: 0 2px; }";
+
+} // namespace
+
+void setUpApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("Marshveil"));
+    QIcon icon;
+    for (const char *size : {"-32", "-48", ""})
+        icon.addFile(QStringLiteral(":/art/marshveil%1.png").arg(QLatin1String(size)));
+    QApplication::setWindowIcon(icon);
+    // The hidden map viewer outlives the other windows; the main window's
+    // close ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setFont(songFont());
+    qApp->setStyleSheet(QString::fromLatin1(kStyleSheet));
+}
