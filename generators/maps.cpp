@@ -62,7 +62,7 @@ struct Band {
     double amount;
 };
 
-struct PlaceSpec {
+struct PlaceDesign {
     QString name;
     QPointF at; // fractions of the picture
     Kind kind;
@@ -79,17 +79,17 @@ struct Via {
     bool isPoint = false;
 };
 
-struct RoadSpec {
+struct RoadDesign {
     std::vector<Via> via;
     RoadKind kind;
 };
 
-struct RiverSpec {
+struct RiverDesign {
     std::vector<QPointF> points; // fractions, from the source
     double startWidth, endWidth; // pixels
 };
 
-struct MapSpec {
+struct MapDesign {
     QString name;
     int width = 0;
     int height = 0;
@@ -101,9 +101,9 @@ struct MapSpec {
     double wavelength = 220.0; // pixels, of the largest rolls of the land
     std::vector<Blob> blobs;
     std::vector<Band> bands;
-    std::vector<PlaceSpec> places;
-    std::vector<RiverSpec> rivers;
-    std::vector<RoadSpec> roads;
+    std::vector<PlaceDesign> places;
+    std::vector<RiverDesign> rivers;
+    std::vector<RoadDesign> roads;
     // Woods whose trees wear autumn colours (centre and radii as fractions).
     std::vector<QRectF> autumn;
 };
@@ -113,18 +113,18 @@ QString u(const char *text)
     return QString::fromUtf8(text);
 }
 
-PlaceSpec place(const char *name, double x, double y, Kind kind, Anchor anchor = Anchor::Below,
+PlaceDesign place(const char *name, double x, double y, Kind kind, Anchor anchor = Anchor::Below,
                 int textSize = 0)
 {
-    return PlaceSpec{u(name), QPointF(x, y), kind, anchor, textSize};
+    return PlaceDesign{u(name), QPointF(x, y), kind, anchor, textSize};
 }
 
 // ---------------------------------------------------------------------------
 // The five sample maps
 
-MapSpec marshTown()
+MapDesign marshTown()
 {
-    MapSpec m;
+    MapDesign m;
     m.name = u("沼泽镇");
     m.width = 600;
     m.height = 450;
@@ -168,9 +168,9 @@ MapSpec marshTown()
     return m;
 }
 
-MapSpec mistForest()
+MapDesign mistForest()
 {
-    MapSpec m;
+    MapDesign m;
     m.name = u("雾隐林");
     m.width = 960;
     m.height = 720;
@@ -219,9 +219,9 @@ MapSpec mistForest()
     return m;
 }
 
-MapSpec sunsetFerry()
+MapDesign sunsetFerry()
 {
-    MapSpec m;
+    MapDesign m;
     m.name = u("落霞渡");
     m.width = 1200;
     m.height = 900;
@@ -279,9 +279,9 @@ MapSpec sunsetFerry()
     return m;
 }
 
-MapSpec bluestonePass()
+MapDesign bluestonePass()
 {
-    MapSpec m;
+    MapDesign m;
     m.name = u("青石关");
     m.width = 1600;
     m.height = 1200;
@@ -339,9 +339,9 @@ MapSpec bluestonePass()
     return m;
 }
 
-MapSpec azureMarsh()
+MapDesign azureMarsh()
 {
-    MapSpec m;
+    MapDesign m;
     m.name = u("苍澜泽");
     m.width = 2400;
     m.height = 1800;
@@ -411,7 +411,7 @@ MapSpec azureMarsh()
     return m;
 }
 
-std::vector<MapSpec> allMaps()
+std::vector<MapDesign> allMaps()
 {
     return {marshTown(), mistForest(), sunsetFerry(), bluestonePass(), azureMarsh()};
 }
@@ -464,7 +464,7 @@ QColor terrainColour(std::uint8_t t)
 }
 
 struct PlaceGeometry {
-    PlaceSpec spec;
+    PlaceDesign design;
     QPointF centre;      // pixels
     double iconRadius;   // pixels, 0 for names without an icon
     double clearRadius;  // pixels of plain land kept round a settlement
@@ -551,10 +551,10 @@ struct TerrainMap {
     }
 };
 
-TerrainMap buildTerrain(const MapSpec &spec, const std::vector<PlaceGeometry> &places)
+TerrainMap buildTerrain(const MapDesign &design, const std::vector<PlaceGeometry> &places)
 {
-    const int w = spec.width;
-    const int h = spec.height;
+    const int w = design.width;
+    const int h = design.height;
     TerrainMap map;
     map.width = w;
     map.height = h;
@@ -562,15 +562,15 @@ TerrainMap buildTerrain(const MapSpec &spec, const std::vector<PlaceGeometry> &p
     map.kind.assign(size_t(w) * size_t(h), Grass);
     std::vector<float> moisture(size_t(w) * size_t(h), 0.0f);
 
-    const DrawKit::Noise elevationNoise(spec.seed * 7 + 1);
-    const DrawKit::Noise moistureNoise(spec.seed * 7 + 2);
-    const DrawKit::Noise warpX(spec.seed * 7 + 3);
-    const DrawKit::Noise warpY(spec.seed * 7 + 4);
-    const DrawKit::Noise poolNoise(spec.seed * 7 + 5);
-    const DrawKit::Noise meadowNoise(spec.seed * 7 + 6);
+    const DrawKit::Noise elevationNoise(design.seed * 7 + 1);
+    const DrawKit::Noise moistureNoise(design.seed * 7 + 2);
+    const DrawKit::Noise warpX(design.seed * 7 + 3);
+    const DrawKit::Noise warpY(design.seed * 7 + 4);
+    const DrawKit::Noise poolNoise(design.seed * 7 + 5);
+    const DrawKit::Noise meadowNoise(design.seed * 7 + 6);
 
     const double warpAmount = 0.05 * std::min(w, h);
-    const double warpLength = spec.wavelength * 0.8;
+    const double warpLength = design.wavelength * 0.8;
 
     struct BandGeometry {
         Field field;
@@ -580,7 +580,7 @@ TerrainMap buildTerrain(const MapSpec &spec, const std::vector<PlaceGeometry> &p
         double amount;
     };
     std::vector<BandGeometry> bands;
-    for (const Band &band : spec.bands) {
+    for (const Band &band : design.bands) {
         BandGeometry g{band.field, {}, {}, band.halfWidth, band.amount};
         QPolygonF polygon;
         for (const QPointF &p : band.points)
@@ -596,14 +596,14 @@ TerrainMap buildTerrain(const MapSpec &spec, const std::vector<PlaceGeometry> &p
         for (int x = 0; x < w; ++x) {
             const double px = x + warpAmount * warpX.fractal(x / warpLength, y / warpLength, 3);
             const double py = y + warpAmount * warpY.fractal(x / warpLength, y / warpLength, 3);
-            double e = spec.landBase
-                       + spec.elevationAmp
-                             * elevationNoise.fractal(px / spec.wavelength, py / spec.wavelength, 5);
-            double m = spec.moistureBase
-                       + spec.moistureAmp
-                             * moistureNoise.fractal(px / (spec.wavelength * 0.7),
-                                                     py / (spec.wavelength * 0.7), 4);
-            for (const Blob &b : spec.blobs) {
+            double e = design.landBase
+                       + design.elevationAmp
+                             * elevationNoise.fractal(px / design.wavelength, py / design.wavelength, 5);
+            double m = design.moistureBase
+                       + design.moistureAmp
+                             * moistureNoise.fractal(px / (design.wavelength * 0.7),
+                                                     py / (design.wavelength * 0.7), 4);
+            for (const Blob &b : design.blobs) {
                 const double dx = (px - b.x * w) / (b.rx * w);
                 const double dy = (py - b.y * h) / (b.ry * h);
                 const double k = bump(dx * dx + dy * dy);
@@ -1137,7 +1137,7 @@ struct LabelStyle {
     double haloWidth;
 };
 
-LabelStyle labelStyle(const PlaceSpec &place)
+LabelStyle labelStyle(const PlaceDesign &place)
 {
     const QString sans = DrawKit::chineseSansFamily();
     const QString serif = DrawKit::chineseSerifFamily();
@@ -1225,32 +1225,32 @@ QFont titleFont(int width)
     return DrawKit::pixelFont(DrawKit::chineseSerifFamily(), size, QFont::Bold, 115);
 }
 
-Decorations layoutDecorations(const MapSpec &spec, int factor)
+Decorations layoutDecorations(const MapDesign &design, int factor)
 {
     Decorations d;
     const QFont font = gridFont();
     d.edgeBand = int(std::ceil(digitHeight(font))) + 6;
 
-    const QFont title = titleFont(spec.width);
-    QRectF text = DrawKit::textBox(spec.name, title, QPointF(spec.width / 2.0, 0),
+    const QFont title = titleFont(design.width);
+    QRectF text = DrawKit::textBox(design.name, title, QPointF(design.width / 2.0, 0),
                                    Anchor::Below, d.edgeBand + 8 + title.pixelSize() * 0.4);
     d.title = text.adjusted(-title.pixelSize() * 0.9, -title.pixelSize() * 0.4,
                             title.pixelSize() * 0.9, title.pixelSize() * 0.4);
 
-    const double radius = std::clamp(spec.width / 50.0, 18.0, 40.0);
-    const QPointF compassCentre(spec.width - d.edgeBand - 30 - radius,
+    const double radius = std::clamp(design.width / 50.0, 18.0, 40.0);
+    const QPointF compassCentre(design.width - d.edgeBand - 30 - radius,
                                 d.edgeBand + 14 + radius * 1.5);
     d.compass = QRectF(compassCentre.x() - radius, compassCentre.y() - radius * 1.5, radius * 2,
                        radius * 2.8);
 
     const double barLength = gridPixel(100, factor) - gridPixel(0, factor);
-    d.scale = QRectF(d.edgeBand + 34, spec.height - d.edgeBand - 52, barLength + 20, 42);
+    d.scale = QRectF(d.edgeBand + 34, design.height - d.edgeBand - 52, barLength + 20, 42);
     return d;
 }
 
-void drawTitle(QPainter &p, const MapSpec &spec, const Decorations &d)
+void drawTitle(QPainter &p, const MapDesign &design, const Decorations &d)
 {
-    const QFont font = titleFont(spec.width);
+    const QFont font = titleFont(design.width);
     const QRectF box = d.title;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -1268,8 +1268,8 @@ void drawTitle(QPainter &p, const MapSpec &spec, const Decorations &d)
     p.setPen(QPen(QColor(0xa8, 0x81, 0x4f), 1.0));
     p.setBrush(Qt::NoBrush);
     p.drawRect(box.adjusted(4, 4, -4, -4));
-    const QRectF text = DrawKit::textBox(spec.name, font, box.center(), Anchor::Centre);
-    DrawKit::drawHaloText(p, text, spec.name, font, QColor(0x4a, 0x23, 0x13), Qt::transparent,
+    const QRectF text = DrawKit::textBox(design.name, font, box.center(), Anchor::Centre);
+    DrawKit::drawHaloText(p, text, design.name, font, QColor(0x4a, 0x23, 0x13), Qt::transparent,
                           0.0);
     p.restore();
 }
@@ -1447,18 +1447,18 @@ void drawGridLabels(QPainter &p, int width, int height, int factor)
 
 // ---------------------------------------------------------------------------
 
-QImage drawMap(const MapSpec &spec, int factor)
+QImage drawMap(const MapDesign &design, int factor)
 {
-    const int w = spec.width;
-    const int h = spec.height;
-    DrawKit::Random random(spec.seed * 1000003ull + 17);
-    const Decorations decorations = layoutDecorations(spec, factor);
+    const int w = design.width;
+    const int h = design.height;
+    DrawKit::Random random(design.seed * 1000003ull + 17);
+    const Decorations decorations = layoutDecorations(design, factor);
 
     // Places and where their names go.
     std::vector<PlaceGeometry> places;
-    for (const PlaceSpec &s : spec.places) {
+    for (const PlaceDesign &s : design.places) {
         PlaceGeometry g;
-        g.spec = s;
+        g.design = s;
         g.centre = QPointF(s.at.x() * w, s.at.y() * h);
         g.iconRadius = iconRadius(s.kind);
         g.clearRadius = clearRadius(s.kind);
@@ -1469,28 +1469,28 @@ QImage drawMap(const MapSpec &spec, int factor)
     }
     auto placeAt = [&](const QString &name) {
         for (const PlaceGeometry &g : places) {
-            if (g.spec.name == name)
+            if (g.design.name == name)
                 return g.centre;
         }
-        qFatal("mvmapgen: %s: no place called %s", qPrintable(spec.name), qPrintable(name));
+        qFatal("mvmapgen: %s: no place called %s", qPrintable(design.name), qPrintable(name));
         return QPointF();
     };
 
-    const TerrainMap terrain = buildTerrain(spec, places);
+    const TerrainMap terrain = buildTerrain(design, places);
     QImage image = paintTerrain(terrain);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
 
     // Rivers and roads, laid out before the symbols so that trees keep off them.
     std::vector<River> rivers;
-    for (const RiverSpec &r : spec.rivers) {
+    for (const RiverDesign &r : design.rivers) {
         QPolygonF points;
         for (const QPointF &f : r.points)
             points << QPointF(f.x() * w, f.y() * h);
         rivers.push_back({wander(points, random, 0.18), r.startWidth, r.endWidth});
     }
     std::vector<Road> roads;
-    for (const RoadSpec &r : spec.roads) {
+    for (const RoadDesign &r : design.roads) {
         QPolygonF points;
         for (const Via &v : r.via)
             points << (v.isPoint ? QPointF(v.point.x() * w, v.point.y() * h) : placeAt(v.name));
@@ -1508,7 +1508,7 @@ QImage drawMap(const MapSpec &spec, int factor)
         for (const PlaceGeometry &g : places) {
             if (g.iconRadius > 0)
                 mask.drawEllipse(g.centre, g.iconRadius + 6, g.iconRadius + 6);
-            const bool nameOnWater = g.spec.kind == Kind::WaterName;
+            const bool nameOnWater = g.design.kind == Kind::WaterName;
             if (!nameOnWater)
                 mask.drawRect(g.labelBox.adjusted(-5, -3, 5, 8));
             else
@@ -1581,7 +1581,7 @@ QImage drawMap(const MapSpec &spec, int factor)
                 int autumn = 0;
                 if (s.symbol == Symbol::Tree) {
                     kind = (terrain.elevationAt(ix, iy) > 0.34 || variant == 2) ? 1 : 0;
-                    for (const QRectF &area : spec.autumn) {
+                    for (const QRectF &area : design.autumn) {
                         const double dx = (x / w - area.center().x()) / (area.width() / 2);
                         const double dy = (y / h - area.center().y()) / (area.height() / 2);
                         // Mostly maples, with some evergreens among them.
@@ -1685,17 +1685,17 @@ QImage drawMap(const MapSpec &spec, int factor)
     drawGridLines(p, w, h, factor);
 
     for (const PlaceGeometry &g : places)
-        drawIcon(p, g.spec.kind, g.centre);
+        drawIcon(p, g.design.kind, g.centre);
     for (const PlaceGeometry &g : places) {
-        if (g.spec.kind == Kind::Exit)
+        if (g.design.kind == Kind::Exit)
             drawExitArrow(p, g, w, h);
-        const LabelStyle style = labelStyle(g.spec);
-        DrawKit::drawHaloText(p, g.labelBox, g.spec.name, style.font, style.fill, style.halo,
+        const LabelStyle style = labelStyle(g.design);
+        DrawKit::drawHaloText(p, g.labelBox, g.design.name, style.font, style.fill, style.halo,
                               style.haloWidth);
     }
 
     drawGridLabels(p, w, h, factor);
-    drawTitle(p, spec, decorations);
+    drawTitle(p, design, decorations);
     drawCompass(p, decorations);
     drawScale(p, decorations, factor);
 
@@ -1708,9 +1708,9 @@ QImage drawMap(const MapSpec &spec, int factor)
     return image;
 }
 
-const MapSpec *findSpec(const std::vector<MapSpec> &maps, const QString &name)
+const MapDesign *findSpec(const std::vector<MapDesign> &maps, const QString &name)
 {
-    for (const MapSpec &m : maps) {
+    for (const MapDesign &m : maps) {
         if (m.name == name)
             return &m;
     }
@@ -1722,15 +1722,15 @@ const MapSpec *findSpec(const std::vector<MapSpec> &maps, const QString &name)
 QStringList names()
 {
     QStringList list;
-    for (const MapSpec &m : allMaps())
+    for (const MapDesign &m : allMaps())
         list << m.name;
     return list;
 }
 
 std::optional<QSize> pictureSize(const QString &name)
 {
-    const std::vector<MapSpec> maps = allMaps();
-    if (const MapSpec *m = findSpec(maps, name))
+    const std::vector<MapDesign> maps = allMaps();
+    if (const MapDesign *m = findSpec(maps, name))
         return QSize(m->width, m->height);
     return std::nullopt;
 }
@@ -1774,11 +1774,11 @@ QImage draw(const QString &name, int factor)
 {
     if (factor < 1)
         return {};
-    const std::vector<MapSpec> maps = allMaps();
-    const MapSpec *spec = findSpec(maps, name);
-    if (!spec)
+    const std::vector<MapDesign> maps = allMaps();
+    const MapDesign *design = findSpec(maps, name);
+    if (!design)
         return {};
-    return drawMap(*spec, factor);
+    return drawMap(*design, factor);
 }
 
 } // namespace SampleMaps
