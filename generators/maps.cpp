@@ -1708,7 +1708,7 @@ QImage drawMap(const MapDesign &design, int factor)
     return image;
 }
 
-const MapDesign *findSpec(const std::vector<MapDesign> &maps, const QString &name)
+const MapDesign *findDesign(const std::vector<MapDesign> &maps, const QString &name)
 {
     for (const MapDesign &m : maps) {
         if (m.name == name)
@@ -1730,7 +1730,7 @@ QStringList names()
 std::optional<QSize> pictureSize(const QString &name)
 {
     const std::vector<MapDesign> maps = allMaps();
-    if (const MapDesign *m = findSpec(maps, name))
+    if (const MapDesign *m = findDesign(maps, name))
         return QSize(m->width, m->height);
     return std::nullopt;
 }
@@ -1775,7 +1775,7 @@ QImage draw(const QString &name, int factor)
     if (factor < 1)
         return {};
     const std::vector<MapDesign> maps = allMaps();
-    const MapDesign *design = findSpec(maps, name);
+    const MapDesign *design = findDesign(maps, name);
     if (!design)
         return {};
     return drawMap(*design, factor);
