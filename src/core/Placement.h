@@ -20,8 +20,6 @@ public:
     virtual void placedAtCorner(std::int16_t /*corner*/, QSizeF /*screen*/) {}
 };
 
-enum class Corner : std::int16_t { BottomRight = 0, TopRight = 1, BottomLeft = 2, TopLeft = 3 };
-
 // Where the outer frame of a window of size `window` stands in `corner` of a
 // screen of size `screen` (all twips). The bottom corners keep the window's
 // lower edge 400 twips above the screen's bottom. Nothing for a lock flag

@@ -43,7 +43,6 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
     void setRows(TextRows rows);
-    void clear() { setRows({}); }
     QString row(int index) const { return m_rows.at(index); }
     QStringList allRows() const;
 

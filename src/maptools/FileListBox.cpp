@@ -6,7 +6,6 @@ FileListBox::FileListBox(QWidget *parent) : QListWidget(parent) {}
 
 void FileListBox::setPath(const QString &folder)
 {
-    m_path = folder;
     clear();
     const QDir dir(folder);
     QStringList names;

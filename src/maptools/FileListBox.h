@@ -12,11 +12,7 @@ public:
 
     // Lists the folder's files; a folder that cannot be read lists nothing.
     void setPath(const QString &folder);
-    QString path() const { return m_path; }
 
     int ListCount() const { return count(); }
     QString List(int index) const;
-
-private:
-    QString m_path;
 };

@@ -63,7 +63,6 @@ public:
     long RecordCount() const { return m_rows; }
     void MoveNext();
     void Close();
-    bool isOpen() const { return m_open; }
 
     int columnCount() const { return int(m_names.size()); }
     // The column's index by name, ignoring case; -1 when there is none.
