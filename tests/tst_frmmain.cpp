@@ -33,10 +33,9 @@ struct Run {
     std::unique_ptr<App> app;
 };
 
-Settings settingsWith(std::function<void(Settings &)> change)
+Settings settingsWith(const std::function<void(Settings &)> &change)
 {
     Settings s;
-    SettingsFile::read(QStringLiteral(":/nothing"), s);
     s.MapWindowOpen = 1;
     s.MapLocked = 1;
     s.MapRange = {0, 0, 50, 50};
@@ -45,6 +44,20 @@ Settings settingsWith(std::function<void(Settings &)> change)
     s.MapWindowPos = {1500, 1500};
     s.RangeStyle = {0, 1};
     change(s);
+    return s;
+}
+
+// A config.mvd with the viewer left where it stands (not docked).
+void writeUnlocked(const TestEnvironment &env)
+{
+    env.writeFile(QStringLiteral("config.mvd"),
+                  SettingsFile::format(settingsWith([](Settings &s) { s.MapLocked = 0; })));
+}
+
+Settings written(const TestEnvironment &env)
+{
+    Settings s;
+    SettingsFile::read(env.programFile(QStringLiteral("config.mvd")), s);
     return s;
 }
 
@@ -177,9 +190,7 @@ void TestFrmMain::mapWindowClosedAtLastEnd()
 void TestFrmMain::unlockedMapStaysPut()
 {
     TestEnvironment env;
-    env.writeFile(QStringLiteral("config.mvd"), SettingsFile::format(settingsWith([](Settings &s) {
-                      s.MapLocked = 0;
-                  })));
+    writeUnlocked(env);
     Run run(env);
     FrmMain &main = run.start();
     QCOMPARE(main.Left(), 300.0);
@@ -276,9 +287,7 @@ void TestFrmMain::damagedFilePlacesAtOrigin()
 void TestFrmMain::closedViewerKeepsItsStoredPosition()
 {
     TestEnvironment env;
-    env.writeFile(QStringLiteral("config.mvd"), SettingsFile::format(settingsWith([](Settings &s) {
-                      s.MapLocked = 0;
-                  })));
+    writeUnlocked(env);
     Run run(env);
     run.start();
     run.app->frmMap.get()->setLeft(4500);
@@ -287,26 +296,20 @@ void TestFrmMain::closedViewerKeepsItsStoredPosition()
     QCOMPARE(run.app->settings.MapWindowPos[0], std::int16_t(4500));
     QVERIFY(!run.app->settings.mapWindowOpen());
     run.close();
-    Settings written;
-    SettingsFile::read(env.programFile(QStringLiteral("config.mvd")), written);
-    QCOMPARE(written.MapWindowPos[0], std::int16_t(4500));
-    QCOMPARE(written.MapWindowOpen.value_or(-1), 0.0);
+    QCOMPARE(written(env).MapWindowPos[0], std::int16_t(4500));
+    QCOMPARE(written(env).MapWindowOpen.value_or(-1), 0.0);
 }
 
 void TestFrmMain::positionBeyond16BitsIsNotStored()
 {
     TestEnvironment env;
-    env.writeFile(QStringLiteral("config.mvd"), SettingsFile::format(settingsWith([](Settings &s) {
-                      s.MapLocked = 0;
-                  })));
+    writeUnlocked(env);
     Run run(env);
     run.start();
     run.app->frmMap.get()->setLeft(45000); // 3000 pixels: beyond 32767 twips
     run.close();
-    Settings written;
-    SettingsFile::read(env.programFile(QStringLiteral("config.mvd")), written);
-    QCOMPARE(written.MapWindowPos[0], std::int16_t(1500));
-    QCOMPARE(written.MainWindowPos[0], std::int16_t(300));
+    QCOMPARE(written(env).MapWindowPos[0], std::int16_t(1500));
+    QCOMPARE(written(env).MainWindowPos[0], std::int16_t(300));
 }
 
 QTEST_MAIN(TestFrmMain)

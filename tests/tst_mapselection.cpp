@@ -61,13 +61,17 @@ private Q_SLOTS:
         data.mapEmendation = {{QStringLiteral("沼泽镇"), QStringLiteral("10")},
                               {QStringLiteral("it's"), QStringLiteral("15")},
                               {QStringLiteral("空值"), std::nullopt},
-                              {QStringLiteral("苍澜泽"), QStringLiteral("30")}};
+                              {QStringLiteral("苍澜泽"), QStringLiteral("30")},
+                              {QStringLiteral("引号"), QStringLiteral("1\",2")},
+                              {QStringLiteral("长文"), QString(3000, QLatin1Char('7'))}};
         QVERIFY(writeFixtureDatabase(env->folder, data));
         env->writeFile(QStringLiteral("map/沼泽镇.gif"), sampleMap("沼泽镇.gif"));
         env->writeFile(QStringLiteral("map/落霞渡.gif"), sampleMap("落霞渡.gif"));
         env->writeFile(QStringLiteral("map/苍澜泽.gif"), sampleMap("苍澜泽.gif"));
         env->writeFile(QStringLiteral("map/it's.gif"), sampleMap("沼泽镇.gif"));
         env->writeFile(QStringLiteral("map/空值.gif"), sampleMap("沼泽镇.gif"));
+        env->writeFile(QStringLiteral("map/引号.gif"), sampleMap("沼泽镇.gif"));
+        env->writeFile(QStringLiteral("map/长文.gif"), sampleMap("沼泽镇.gif"));
         app = std::make_unique<App>(*env);
         main = &app->frmMain.show();
     }
@@ -142,6 +146,9 @@ void TestMapSelection::chooseMap_data()
     QTest::newRow("no row: 25") << "落霞渡" << "25" << QSize(1200, 900);
     QTest::newRow("an apostrophe is an ordinary character") << "it's" << "15" << QSize(600, 450);
     QTest::newRow("a null correction keeps the old one") << "空值" << "12.4" << QSize(600, 450);
+    // Corrections that config.mvd could not hold keep the old one too.
+    QTest::newRow("a quote in the correction") << "引号" << "12.4" << QSize(600, 450);
+    QTest::newRow("a 3000-character correction") << "长文" << "12.4" << QSize(600, 450);
 }
 
 void TestMapSelection::chooseMap()

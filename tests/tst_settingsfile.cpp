@@ -68,6 +68,8 @@ private Q_SLOTS:
     void damagedFiles_data();
     void damagedFiles();
     void readsNoMoreThanItNeeds();
+    void textsTheFileCanHold_data();
+    void textsTheFileCanHold();
     void writeReplacesInOneStep();
     void failedWriteKeepsOldFile();
     void fullDiskKeepsOldFile();
@@ -188,6 +190,34 @@ void TestSettingsFile::readsNoMoreThanItNeeds()
     QCOMPARE(SettingsFile::read(device, read), 0);
     QVERIFY2(device.served < 1024 * 1024, QByteArray::number(device.served));
     QVERIFY(read == before());
+}
+
+void TestSettingsFile::textsTheFileCanHold_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("a number") << "12.4" << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("Chinese and a comma") << "约,12" << true;
+    QTest::newRow("a quote") << "12\"5" << false;
+    QTest::newRow("a line break inside the quotes") << "12\r\n5" << true;
+    QTest::newRow("too long") << QString(2000, QLatin1Char('9')) << false;
+}
+
+void TestSettingsFile::textsTheFileCanHold()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, holds);
+    QCOMPARE(SettingsFile::canHoldText(text), holds);
+    // What it accepts comes back unchanged, with every field after it.
+    Settings s = firstRun();
+    s.CurrentEmendation = text;
+    Settings read = before();
+    const bool same = readBytes(SettingsFile::format(s), read) == 15 && read == s;
+    if (holds)
+        QVERIFY(same);
+    else
+        QVERIFY(!same);
 }
 
 void TestSettingsFile::writeReplacesInOneStep()

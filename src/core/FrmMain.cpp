@@ -63,7 +63,7 @@ void FrmMain::buildControls()
 {
     setFixedSize(px(3090), px(2955));
 
-    auto textBox = [this](QWidget *parent, const QString &name, const QRect &rect,
+    auto textBox = [](QWidget *parent, const QString &name, const QRect &rect,
                           const QString &text, const QString &tip, const QString &accessible) {
         auto *box = new TextBox(parent);
         box->setObjectName(name);
@@ -75,7 +75,7 @@ void FrmMain::buildControls()
         box->setAccessibleName(accessible);
         return box;
     };
-    auto label = [this](QWidget *parent, const QString &name, const QRect &rect,
+    auto label = [](QWidget *parent, const QString &name, const QRect &rect,
                         const QString &text) {
         auto *l = new QLabel(text, parent);
         l->setObjectName(name);

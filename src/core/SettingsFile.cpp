@@ -203,6 +203,11 @@ int read(const QString &path, Settings &settings)
     return read(file, settings);
 }
 
+bool canHoldText(const QString &text)
+{
+    return !text.contains(QLatin1Char('"')) && text.toLocal8Bit().size() < kMaxFieldLength;
+}
+
 bool write(const QString &path, const Settings &settings)
 {
     return writeWholeFile(path, format(settings));

@@ -30,6 +30,11 @@ QByteArray format(const Settings &settings);
 int read(QIODevice &device, Settings &settings);
 int read(const QString &path, Settings &settings);
 
+// Whether `text` can stand in the quoted ninth field and read back the same:
+// no double quote (quotes are not escaped in the file) and short enough for
+// the reader.
+bool canHoldText(const QString &text);
+
 // Writes the file through a temporary file that replaces the old one in one
 // step, so that a failed write (a full disk, a crash, a read-only folder)
 // leaves the old file as it was. Returns false when nothing was written.

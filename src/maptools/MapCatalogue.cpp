@@ -5,6 +5,7 @@
 #include "PictureBox.h"
 #include "core/App.h"
 #include "core/FrmMain.h"
+#include "core/SettingsFile.h"
 #include "store/DataBase.h"
 #include "store/Statements.h"
 
@@ -40,9 +41,11 @@ void FrmMain::CmoMapList_Click()
         DataBase(m_app.env.programFolder()).RunQuery(Statements::mapEmendation(name), status);
     if (records) {
         if (!records->isBOF() && !records->isEOF()) {
-            // A null correction cannot be turned into text: the old one stays.
+            // A null correction cannot be turned into text, and one that
+            // config.mvd could not hold (a quote, a huge text)
+            // would garble the fields after it: the old one stays.
             if (const auto field = records->Fields(QStringLiteral("Emendation"))) {
-                if (const auto text = field->toText())
+                if (const auto text = field->toText(); text && SettingsFile::canHoldText(*text))
                     s.CurrentEmendation = *text;
             }
         } else {
