@@ -1,6 +1,7 @@
 #include "FrmMain.h"
 
 #include "App.h"
+#include "ControlArray.h"
 #include "Numbers.h"
 #include "Placement.h"
 #include "SettingsFile.h"
@@ -19,17 +20,14 @@
 
 namespace {
 
+using ControlArray::indexed;
+
 template <typename W>
 W *make(W *widget, const char *name, const QRect &rect)
 {
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(rect);
     return widget;
-}
-
-QString indexed(const char *name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
 void setStored(std::int16_t &target, double twips)

@@ -2,6 +2,7 @@
 
 #include "TextList.h"
 #include "core/App.h"
+#include "core/ControlArray.h"
 #include "store/DataBase.h"
 #include "store/Statements.h"
 
@@ -28,7 +29,7 @@ FrmExam::FrmExam(App &app) : Form(app)
     const char *const listNames[] = {"问题列表", "答案列表"};
     for (std::int16_t i = 0; i < 2; ++i) {
         auto *list = new TextListView(this);
-        list->setObjectName(QStringLiteral("LstExamInfo(%1)").arg(i));
+        list->setObjectName(ControlArray::indexed("LstExamInfo", i));
         list->setGeometry(listRects[i]);
         list->setToolTip(tip);
         list->setAccessibleName(QString::fromUtf8(listNames[i]));

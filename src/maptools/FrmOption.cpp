@@ -4,6 +4,7 @@
 #include "MapMath.h"
 #include "PictureBox.h"
 #include "core/App.h"
+#include "core/ControlArray.h"
 #include "core/Numbers.h"
 #include "core/TextBox.h"
 
@@ -16,14 +17,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
-namespace {
-
-QString indexed(const char *name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
-} // namespace
+using ControlArray::indexed;
 
 FrmOption::FrmOption(App &app) : Form(app)
 {
