@@ -7,11 +7,19 @@
 #include "SettingsFile.h"
 #include "TextBox.h"
 #include "Version.h"
+#include "lookup/FrmChat.h"
 #include "lookup/FrmExam.h"
 #include "maptools/FileListBox.h"
 #include "maptools/FrmMap.h"
+#include "maptools/FrmOption.h"
+#include "maptools/MapCatalogue.h"
+#include "maptools/MapMath.h"
+#include "maptools/PictureBox.h"
+#include "store/DataBase.h"
+#include "store/Statements.h"
 #include "tools/LinkLabel.h"
 #include "tools/Links.h"
+#include "tools/StarStone.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -258,4 +266,123 @@ void FrmMain::Form_Unload()
 
     m_app.frmMap.unload();
     m_app.endProgram();
+}
+
+// Coordinate entry: the search-range marker follows the two boxes.
+
+void FrmMain::TxtMapCoordinate_KeyUp(std::int16_t)
+{
+    CmdMapCoordinateRefresh_Click();
+}
+
+void FrmMain::CmdMapCoordinateRefresh_Click()
+{
+    // Each step stands alone: a step whose conversion or product fails is
+    // skipped, and the next ones still run with what the marker holds.
+    const Settings &s = m_app.settings;
+    const QString &emendation = s.CurrentEmendation;
+    RangeMarker &marker = m_app.frmMap.touch().ShpBound;
+    if (const auto width = MapMath::scaledExtent(s.MapRange[2], emendation))
+        marker.setWidth(float(*width));
+    if (const auto height = MapMath::scaledExtent(s.MapRange[3], emendation))
+        marker.setHeight(float(*height));
+    if (const auto left =
+            MapMath::centredEdge(TxtMapCoordinate[0]->text(), emendation, marker.Width()))
+        marker.setLeft(*left);
+    if (const auto top =
+            MapMath::centredEdge(TxtMapCoordinate[1]->text(), emendation, marker.Height()))
+        marker.setTop(*top);
+}
+
+// The map list: the catalogue of the map folder, and what choosing a map does.
+
+void FrmMain::FillMapList()
+{
+    FilMap->setPath(m_app.env.programFile(QStringLiteral("map")));
+    QStringList files;
+    for (int i = 0; i < FilMap->ListCount(); ++i)
+        files << FilMap->List(i);
+
+    const QSignalBlocker blocker(CmoMapList);
+    CmoMapList->addItems(MapCatalogue::mapNames(files));
+    CmoMapList->setCurrentIndex(-1);
+}
+
+void FrmMain::CmoMapList_Click()
+{
+    Settings &s = m_app.settings;
+    const QString name = CmoMapList->currentText();
+
+    QString status;
+    RecordsetPtr records =
+        DataBase(m_app.env.programFolder()).RunQuery(Statements::mapEmendation(name), status);
+    if (records) {
+        if (!records->isBOF() && !records->isEOF()) {
+            // A null correction cannot be turned into text, and one that
+            // config.mvd could not hold (a quote, a huge text)
+            // would garble the fields after it: the old one stays.
+            if (const auto field = records->Fields(QStringLiteral("Emendation"))) {
+                if (const auto text = field->toText(); text && SettingsFile::canHoldText(*text))
+                    s.CurrentEmendation = *text;
+            }
+        } else {
+            s.CurrentEmendation = QStringLiteral("25");
+        }
+        records->Close();
+    }
+
+    FrmMap &map = m_app.frmMap.touch();
+    map.setMarkerVisible(true);
+    map.PicMap->loadPicture(
+        m_app.env.programFile(QStringLiteral("map/") + name + QStringLiteral(".gif")));
+    const double perPixel = twipsPerPixel();
+    map.setWidth(map.PicMap->width() * perPixel);
+    map.setHeight(map.PicMap->height() * perPixel + 400);
+    PlaceAtCorner(s.MapLocked, s.MapCorner, map, m_app.env.screenSizeTwips());
+    CmdMapCoordinateRefresh_Click();
+}
+
+// The tool buttons open the other windows; the credit labels open the
+// author's pages.
+
+void FrmMain::CmdSubProgram_Click(std::int16_t Index)
+{
+    Settings &s = m_app.settings;
+    switch (Index) {
+    case 0:
+        m_app.frmMap.show();
+        s.MapWindowOpen = 1;
+        break;
+    case 1:
+        m_app.frmChat.show();
+        break;
+    case 2:
+        m_app.frmExam.show();
+        s.ExamWindowOpen = 1;
+        break;
+    case 3:
+        m_app.frmOption.show();
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmMain::Label3_Click(std::int16_t Index)
+{
+    if (Index < 0 || Index > 7)
+        return;
+    const char *target = kLinks[std::size_t(Index)].target;
+    if (*target)
+        m_app.env.openUrl(QUrl(QString::fromUtf8(target)));
+}
+
+// The star-stone calculator.
+
+void FrmMain::CmdStarStone_Click()
+{
+    // An empty box, a number beyond 32 bits or a result beyond the largest
+    // double leaves the result as it was.
+    if (const auto text = StarStone::totalCostText(TxtStarStone[0]->text(), TxtStarStone[1]->text()))
+        TxtStarStone[2]->setText(*text);
 }

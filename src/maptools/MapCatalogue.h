@@ -1,0 +1,14 @@
+// The catalogue of maps: what the files of the map folder list as.
+#pragma once
+
+#include <QStringList>
+
+namespace MapCatalogue {
+
+// The map names for the files of the map folder (names without the folder):
+// each file's name less its last four characters, whatever its extension; a
+// name shorter than four characters gives no entry. Sorted the way a Chinese
+// reader expects, by pinyin, so that the order does not depend on the folder.
+QStringList mapNames(const QStringList &files);
+
+} // namespace MapCatalogue
