@@ -1,5 +1,6 @@
-// The main window: its controls, start-up with and without config.mvd, and
-// shut-down.
+// The main window: its controls, start-up with and without config.mvd, where
+// config.mvd is kept, and shut-down.
+#include "Permissions.h"
 #include "TestEnvironment.h"
 #include "core/FrmMain.h"
 #include "core/SettingsFile.h"
@@ -11,10 +12,13 @@
 #include "tools/LinkLabel.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -61,12 +65,33 @@ Settings written(const TestEnvironment &env)
     return s;
 }
 
+// The state of the program folder for the settings-location cases.
+enum class Folder { Writable, ReadOnly, Missing, ReadOnlyFile, UnreadableFile, FileIsFolder };
+// Where the settings of a start came from, and where the close wrote them.
+enum class From { FirstRun, ProgramFile, UserFile };
+enum class To { ProgramFolder, UserFolder };
+
+const QFileDevice::Permissions kReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwner;
+const QFileDevice::Permissions kReadOnlyFile = QFile::ReadOwner;
+const QFileDevice::Permissions kUnreadableFile = QFile::WriteOwner;
+
+// Distinct main window positions tell which file a start read.
+const QByteArray kProgramLine = SettingsFile::format(settingsWith([](Settings &) {}));
+const QByteArray kUserLine = SettingsFile::format(settingsWith([](Settings &s) {
+    s.MainWindowPos = {600, 900};
+}));
+
 } // namespace
+
+Q_DECLARE_METATYPE(Folder)
+Q_DECLARE_METATYPE(From)
+Q_DECLARE_METATYPE(To)
 
 class TestFrmMain : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void captionAndControls();
     void keyboardOrder();
     void firstRun();
@@ -79,7 +104,16 @@ private Q_SLOTS:
     void damagedFilePlacesAtOrigin();
     void closedViewerKeepsItsStoredPosition();
     void positionBeyond16BitsIsNotStored();
+    void settingsLocation_data();
+    void settingsLocation();
+    void folderTurnsReadOnlyBeforeClose();
 };
+
+void TestFrmMain::initTestCase()
+{
+    // Read-only folders must be read-only to this test even as the superuser.
+    QVERIFY(bindToFilePermissions());
+}
 
 void TestFrmMain::captionAndControls()
 {
@@ -310,6 +344,123 @@ void TestFrmMain::positionBeyond16BitsIsNotStored()
     run.close();
     QCOMPARE(written(env).MapWindowPos[0], std::int16_t(1500));
     QCOMPARE(written(env).MainWindowPos[0], std::int16_t(300));
+}
+
+void TestFrmMain::settingsLocation_data()
+{
+    QTest::addColumn<Folder>("folder");
+    QTest::addColumn<bool>("programFile");
+    QTest::addColumn<bool>("userFile");
+    QTest::addColumn<From>("from");
+    QTest::addColumn<To>("to");
+
+    // A program folder that can hold config.mvd is used as ever, whatever
+    // the per-user folder holds.
+    QTest::newRow("writable folder, first run")
+        << Folder::Writable << false << false << From::FirstRun << To::ProgramFolder;
+    QTest::newRow("writable folder, per-user file ignored")
+        << Folder::Writable << true << true << From::ProgramFile << To::ProgramFolder;
+    // Otherwise the per-user folder.
+    QTest::newRow("read-only folder, first run")
+        << Folder::ReadOnly << false << false << From::FirstRun << To::UserFolder;
+    QTest::newRow("read-only folder, per-user file")
+        << Folder::ReadOnly << false << true << From::UserFile << To::UserFolder;
+    QTest::newRow("read-only folder, per-user file over the folder's")
+        << Folder::ReadOnly << true << true << From::UserFile << To::UserFolder;
+    // The folder's own file is still read while there is no per-user one.
+    QTest::newRow("read-only folder, its file read")
+        << Folder::ReadOnly << true << false << From::ProgramFile << To::UserFolder;
+    QTest::newRow("read-only config.mvd")
+        << Folder::ReadOnlyFile << true << false << From::ProgramFile << To::UserFolder;
+    QTest::newRow("unreadable config.mvd")
+        << Folder::UnreadableFile << true << false << From::FirstRun << To::UserFolder;
+    QTest::newRow("config.mvd is a folder")
+        << Folder::FileIsFolder << false << true << From::UserFile << To::UserFolder;
+    QTest::newRow("no program folder")
+        << Folder::Missing << false << false << From::FirstRun << To::UserFolder;
+}
+
+void TestFrmMain::settingsLocation()
+{
+    QFETCH(Folder, folder);
+    QFETCH(bool, programFile);
+    QFETCH(bool, userFile);
+    QFETCH(From, from);
+    QFETCH(To, to);
+
+    const QString config = QStringLiteral("config.mvd");
+    TestEnvironment env;
+    if (folder == Folder::Missing)
+        env.folder = env.dir.filePath(QStringLiteral("not/there"));
+    if (programFile)
+        env.writeFile(config, kProgramLine);
+    if (userFile)
+        env.writeUserFile(config, kUserLine);
+    if (folder == Folder::FileIsFolder)
+        QVERIFY(QDir(env.folder).mkdir(config));
+
+    {
+        std::optional<ScopedPermissions> permissions;
+        if (folder == Folder::ReadOnly)
+            permissions.emplace(env.folder, kReadOnlyFolder);
+        else if (folder == Folder::ReadOnlyFile)
+            permissions.emplace(env.programFile(config), kReadOnlyFile);
+        else if (folder == Folder::UnreadableFile)
+            permissions.emplace(env.programFile(config), kUnreadableFile);
+
+        Run run(env);
+        FrmMain &main = run.start();
+        const double expectedLeft = from == From::FirstRun      ? 12270
+                                    : from == From::ProgramFile ? 300
+                                                                : 600;
+        QCOMPARE(main.Left(), expectedLeft);
+        if (from == From::FirstRun) {
+            // A first run writes its defaults at once, to where they belong.
+            const QByteArray firstLine = to == To::ProgramFolder ? env.readFile(config)
+                                                                 : env.readUserFile(config);
+            QCOMPARE(firstLine, kFirstRunLine);
+        }
+        main.setLeft(1800);
+        run.close();
+    }
+
+    // Where the close wrote, and that the other place was left as it was.
+    const QString writtenPath =
+        to == To::ProgramFolder ? env.programFile(config) : env.userFile(config);
+    Settings s;
+    QCOMPARE(SettingsFile::read(writtenPath, s), 15);
+    QCOMPARE(s.MainWindowPos[0], std::int16_t(1800));
+    if (to == To::ProgramFolder) {
+        QCOMPARE(env.readUserFile(config), userFile ? kUserLine : QByteArray());
+        // Nothing is made in the per-user folder.
+        QVERIFY(!QFileInfo::exists(env.userFolder));
+    } else {
+        QCOMPARE(env.readFile(config), programFile ? kProgramLine : QByteArray());
+    }
+}
+
+void TestFrmMain::folderTurnsReadOnlyBeforeClose()
+{
+    const QString config = QStringLiteral("config.mvd");
+    TestEnvironment env;
+    env.writeFile(config, kProgramLine);
+    {
+        Run run(env);
+        FrmMain &main = run.start();
+        QCOMPARE(main.Left(), 300.0);
+        main.setLeft(1800);
+        ScopedPermissions readOnly(env.folder, kReadOnlyFolder);
+        run.close();
+    }
+    QCOMPARE(env.readFile(config), kProgramLine);
+    Settings s;
+    QCOMPARE(SettingsFile::read(env.userFile(config), s), 15);
+    QCOMPARE(s.MainWindowPos[0], std::int16_t(1800));
+
+    // While the folder stays read-only, the next start finds them there.
+    ScopedPermissions readOnly(env.folder, kReadOnlyFolder);
+    Run run(env);
+    QCOMPARE(run.start().Left(), 1800.0);
 }
 
 QTEST_MAIN(TestFrmMain)

@@ -1,5 +1,5 @@
-// Everything the program touches outside itself: its folder, the screen, the
-// clipboard and the system's URL handler. The windows reach these only
+// Everything the program touches outside itself: its folder, the per-user
+// configuration folder, the screen, the clipboard and the system's URL handler. The windows reach these only
 // through this interface, so that tests can stand in for them.
 #pragma once
 
@@ -14,6 +14,11 @@ public:
     // The folder of the program, without a trailing separator. config.mvd,
     // info.mvd and the map folder lie in it.
     virtual QString programFolder() const = 0;
+
+    // The per-user configuration folder, without a trailing separator; it
+    // need not exist yet. config.mvd is kept there only when the program
+    // folder cannot hold it. Empty when there is no such folder.
+    virtual QString userConfigFolder() const { return {}; }
 
     // Twips per logical pixel of the primary screen (15 at 96 dpi).
     virtual double twipsPerPixel() const = 0;

@@ -7,10 +7,17 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 
 QString SystemEnvironment::programFolder() const
 {
     return QCoreApplication::applicationDirPath();
+}
+
+QString SystemEnvironment::userConfigFolder() const
+{
+    // For example ~/.config/Marshveil on Linux.
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 }
 
 double SystemEnvironment::twipsPerPixel() const

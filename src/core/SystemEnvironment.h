@@ -1,5 +1,5 @@
-// The real environment: the executable's folder, the primary screen, the
-// system clipboard and QDesktopServices.
+// The real environment: the executable's folder, the user's configuration
+// folder, the primary screen, the system clipboard and QDesktopServices.
 #pragma once
 
 #include "Environment.h"
@@ -7,6 +7,7 @@
 class SystemEnvironment : public Environment {
 public:
     QString programFolder() const override;
+    QString userConfigFolder() const override;
     double twipsPerPixel() const override;
     QSizeF screenSizeTwips() const override;
     void clearClipboard() override;

@@ -3,7 +3,28 @@
 #include <QDir>
 #include <QFile>
 
-TestEnvironment::TestEnvironment() : folder(dir.path()) {}
+namespace {
+
+void writeWhole(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QDir().mkpath(QFileInfo(file).path());
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+}
+
+QByteArray readWhole(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TestEnvironment::TestEnvironment()
+    : folder(dir.path()), userFolder(userDir.filePath(QStringLiteral("Marshveil")))
+{
+}
 
 void TestEnvironment::clearClipboard()
 {
@@ -18,16 +39,27 @@ void TestEnvironment::setClipboardText(const QString &text)
 
 void TestEnvironment::writeFile(const QString &name, const QByteArray &content) const
 {
-    QFile file(programFile(name));
-    QDir().mkpath(QFileInfo(file).path());
-    if (file.open(QIODevice::WriteOnly))
-        file.write(content);
+    writeWhole(programFile(name), content);
 }
 
 QByteArray TestEnvironment::readFile(const QString &name) const
 {
-    QFile file(programFile(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readWhole(programFile(name));
+}
+
+QString TestEnvironment::userFile(const QString &name) const
+{
+    return userFolder + QLatin1Char('/') + name;
+}
+
+void TestEnvironment::writeUserFile(const QString &name, const QByteArray &content) const
+{
+    writeWhole(userFile(name), content);
+}
+
+QByteArray TestEnvironment::readUserFile(const QString &name) const
+{
+    return readWhole(userFile(name));
 }
 
 void TestEnvironment::installSampleData(bool maps) const

@@ -1,5 +1,6 @@
 // A stand-in for the world outside the program: a temporary program folder,
-// a 1024 x 768 screen at 96 dpi (15360 x 11520 twips), and a clipboard and
+// a temporary per-user configuration folder (not made until the program
+// writes to it), a 1024 x 768 screen at 96 dpi (15360 x 11520 twips), and a clipboard and
 // URL handler that only record what they are given.
 #pragma once
 
@@ -18,6 +19,7 @@ public:
     TestEnvironment();
 
     QString programFolder() const override { return folder; }
+    QString userConfigFolder() const override { return userFolder; }
     double twipsPerPixel() const override { return 15.0; }
     QSizeF screenSizeTwips() const override { return screen; }
     void clearClipboard() override;
@@ -26,6 +28,8 @@ public:
 
     QTemporaryDir dir;
     QString folder;
+    QTemporaryDir userDir;
+    QString userFolder;
     QSizeF screen{15360, 11520};
     // Nothing when cleared and never set since.
     std::optional<QString> clipboard{QStringLiteral("(untouched)")};
@@ -35,6 +39,10 @@ public:
     // Writes `content` to a file of the program folder.
     void writeFile(const QString &name, const QByteArray &content) const;
     QByteArray readFile(const QString &name) const;
+    // The same in the per-user configuration folder.
+    QString userFile(const QString &name) const;
+    void writeUserFile(const QString &name, const QByteArray &content) const;
+    QByteArray readUserFile(const QString &name) const;
     // Copies the sample database (and, with `maps`, the sample maps) in.
     void installSampleData(bool maps = true) const;
 };
