@@ -433,7 +433,7 @@ void TestFrmMain::settingsLocation()
     if (to == To::ProgramFolder) {
         QCOMPARE(env.readUserFile(config), userFile ? kUserLine : QByteArray());
         // Nothing is made in the per-user folder.
-        QVERIFY(!QFileInfo::exists(env.userFolder));
+        QCOMPARE(QFileInfo::exists(env.userFolder), userFile);
     } else {
         QCOMPARE(env.readFile(config), programFile ? kProgramLine : QByteArray());
     }

@@ -1,6 +1,8 @@
-// config.mvd: the line the program writes, what it reads back, and what a
-// damaged file does.
+// config.mvd: the line the program writes, what it reads back, what a
+// damaged file does, and which places can hold it.
+#include "Permissions.h"
 #include "core/SettingsFile.h"
+#include "core/SettingsLocation.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -73,6 +76,8 @@ private Q_SLOTS:
     void writeReplacesInOneStep();
     void failedWriteKeepsOldFile();
     void fullDiskKeepsOldFile();
+    void placesThatCanHoldTheFile_data();
+    void placesThatCanHoldTheFile();
 };
 
 void TestSettingsFile::firstRunLine()
@@ -271,6 +276,56 @@ void TestSettingsFile::fullDiskKeepsOldFile()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), SettingsFile::format(before()));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void TestSettingsFile::placesThatCanHoldTheFile_data()
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<bool>("holds");
+    // What lies at config.mvd, and the folder's permissions.
+    QTest::newRow("no file yet") << "none" << true;
+    QTest::newRow("plain file") << "file" << true;
+    QTest::newRow("link to a plain file") << "link" << true;
+    QTest::newRow("read-only folder") << "read-only folder" << false;
+    QTest::newRow("read-only folder, no file") << "read-only folder, none" << false;
+    QTest::newRow("read-only file") << "read-only file" << false;
+    QTest::newRow("unreadable file") << "unreadable file" << false;
+    QTest::newRow("a folder") << "folder" << false;
+    QTest::newRow("link to a device") << "device link" << false;
+    QTest::newRow("folder missing") << "no folder" << false;
+}
+
+void TestSettingsFile::placesThatCanHoldTheFile()
+{
+    QFETCH(QString, setUp);
+    QFETCH(bool, holds);
+    QVERIFY(bindToFilePermissions());
+
+    QTemporaryDir dir;
+    QDir folder(dir.path());
+    QString path = folder.filePath(QStringLiteral("config.mvd"));
+    const auto plainFile = [](const QString &at) { QVERIFY(SettingsFile::write(at, before())); };
+    std::optional<ScopedPermissions> permissions;
+    if (setUp == "file" || setUp.endsWith(" file") || setUp == "read-only folder")
+        plainFile(path);
+    if (setUp == "link") {
+        plainFile(folder.filePath(QStringLiteral("elsewhere.mvd")));
+        QVERIFY(QFile::link(QStringLiteral("elsewhere.mvd"), path));
+    }
+    if (setUp.startsWith("read-only folder"))
+        permissions.emplace(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    if (setUp == "read-only file")
+        permissions.emplace(path, QFile::ReadOwner);
+    if (setUp == "unreadable file")
+        permissions.emplace(path, QFile::WriteOwner);
+    if (setUp == "folder")
+        QVERIFY(folder.mkdir(QStringLiteral("config.mvd")));
+    if (setUp == "device link")
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+    if (setUp == "no folder")
+        path = folder.filePath(QStringLiteral("gone/config.mvd"));
+
+    QCOMPARE(SettingsLocation::canHold(path), holds);
 }
 
 QTEST_APPLESS_MAIN(TestSettingsFile)

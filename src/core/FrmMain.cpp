@@ -5,6 +5,7 @@
 #include "Numbers.h"
 #include "Placement.h"
 #include "SettingsFile.h"
+#include "SettingsLocation.h"
 #include "TextBox.h"
 #include "Version.h"
 #include "lookup/FrmChat.h"
@@ -60,9 +61,9 @@ QString FrmMain::caption()
         .arg(MARSHVEIL_VERSION_PATCH);
 }
 
-QString FrmMain::settingsPath() const
+SettingsLocation FrmMain::settingsLocation() const
 {
-    return m_app.env.programFile(QStringLiteral("config.mvd"));
+    return {m_app.env.programFolder(), m_app.env.userConfigFolder()};
 }
 
 void FrmMain::buildControls()
@@ -210,7 +211,8 @@ void FrmMain::Form_Load()
     setWindowTitle(caption());
 
     Settings &s = m_app.settings;
-    const QString path = settingsPath();
+    const SettingsLocation location = settingsLocation();
+    const QString path = location.readPath();
     const QSizeF screen = m_app.env.screenSizeTwips();
     if (!FileExists(path)) {
         s.MapWindowOpen = 1;
@@ -228,7 +230,7 @@ void FrmMain::Form_Load()
         s.CurrentEmendation = QStringLiteral("12.4");
         s.RangeStyle[0] = 0;
         s.RangeStyle[1] = 1;
-        SettingsFile::write(path, s);
+        location.write(s);
     } else {
         SettingsFile::read(path, s);
         TxtMapCoordinate[0]->setText(QStringLiteral("0"));
@@ -262,7 +264,7 @@ void FrmMain::Form_Unload()
     setStored(s.MapWindowPos[0], map.Left());
     setStored(s.MapWindowPos[1], map.Top());
 
-    SettingsFile::write(settingsPath(), s);
+    settingsLocation().write(s);
 
     m_app.frmMap.unload();
     m_app.endProgram();

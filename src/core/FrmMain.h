@@ -15,6 +15,7 @@ class QPushButton;
 class TextBox;
 class FileListBox;
 class LinkLabel;
+class SettingsLocation;
 
 class FrmMain : public Form {
     Q_OBJECT
@@ -68,5 +69,5 @@ public:
 
 private:
     void buildControls();
-    QString settingsPath() const;
+    SettingsLocation settingsLocation() const;
 };
