@@ -89,14 +89,16 @@ void Form::placedAtCorner(std::int16_t corner, QSizeF screen)
 
 bool Form::event(QEvent *event)
 {
+    // The type is read first: handling QEvent::DeferredDelete deletes the
+    // window, and nothing of it may be touched after that.
+    const QEvent::Type type = event->type();
     const bool handled = QWidget::event(event);
+    if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize)
+        return handled;
     // The frame shows up in the geometry once the window manager has put
     // it around the window: at once on some platforms, a little after the
     // window appears on others.
-    if (!m_frameKnown && isVisible()
-        && (event->type() == QEvent::Show || event->type() == QEvent::Move
-            || event->type() == QEvent::Resize)
-        && frameGeometry().size() != geometry().size())
+    if (!m_frameKnown && isVisible() && frameGeometry().size() != geometry().size())
         frameArrived();
     return handled;
 }
