@@ -2,10 +2,12 @@
 // the clipboard, and the two lists that always stand on the same record.
 #include "Fixtures.h"
 #include "TestEnvironment.h"
+#include "lookup/CopyNote.h"
 #include "lookup/FrmChat.h"
 #include "lookup/FrmExam.h"
 #include "lookup/TextList.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +87,11 @@ private Q_SLOTS:
     void chatCopiesCode();
     void chatArrowKeysCopyEachEntry();
     void chatWithoutDatabase();
+    void chatCopyNote_data();
+    void chatCopyNote();
+    void chatCopyNoteGoes();
+    void chatCopyNoteOnlyForACode_data();
+    void chatCopyNoteOnlyForACode();
 
     void examLoads();
     void examPlacementAndResize();
@@ -230,6 +237,159 @@ void TestLookup::chatWithoutDatabase()
     QCOMPARE(rows(chat.LstChatInfo), QStringList());
     chat.LstChatInfo_Click();
     QVERIFY(!env->clipboard.has_value());
+}
+
+namespace {
+
+// How a player chooses an action in the chat window.
+enum class Choice { ListClick, ListKey, ComboKey };
+
+// Everything about the window that a copy note must leave as it was.
+struct ChatLook {
+    explicit ChatLook(const FrmChat &chat)
+        : caption(chat.windowTitle()), listTip(chat.LstChatInfo->toolTip()),
+          comboTip(chat.CmoChatInfo->toolTip()), comboText(chat.CmoChatInfo->currentText()),
+          rows(chat.LstChatInfo->textModel()->allRows()), row(chat.LstChatInfo->currentRow()),
+          focus(chat.focusWidget())
+    {
+    }
+    bool operator==(const ChatLook &o) const
+    {
+        return caption == o.caption && listTip == o.listTip && comboTip == o.comboTip &&
+               comboText == o.comboText && rows == o.rows && row == o.row && focus == o.focus;
+    }
+    QString caption, listTip, comboTip, comboText;
+    QStringList rows;
+    int row;
+    const QWidget *focus;
+};
+
+// Chooses in the chat window as the player would; returns the chosen row's
+// rectangle in the window.
+QRect choose(FrmChat &chat, Choice choice, int index)
+{
+    TextListView *list = chat.LstChatInfo;
+    switch (choice) {
+    case Choice::ListClick: {
+        const QRect row = list->visualRect(list->textModel()->index(index));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        return row.translated(list->viewport()->mapTo(&chat, QPoint()));
+    }
+    case Choice::ListKey:
+        list->setFocus();
+        list->setCurrentRow(index - 1);
+        QTest::keyClick(list, Qt::Key_Down);
+        return list->visualRect(list->currentIndex())
+            .translated(list->viewport()->mapTo(&chat, QPoint()));
+    case Choice::ComboKey:
+        chat.CmoChatInfo->setFocus();
+        chat.CmoChatInfo->setCurrentIndex(index - 1);
+        QTest::keyClick(chat.CmoChatInfo, Qt::Key_Down);
+        return chat.CmoChatInfo->geometry();
+    }
+    return {};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Choice)
+
+void TestLookup::chatCopyNote_data()
+{
+    QTest::addColumn<Choice>("choice");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("click in the list") << Choice::ListClick << 2 << "已复制 /huishou";
+    QTest::newRow("arrow key in the list") << Choice::ListKey << 3 << "已复制 /jugong";
+    QTest::newRow("arrow key in the combo box") << Choice::ComboKey << 5 << "已复制 /ok";
+}
+
+void TestLookup::chatCopyNote()
+{
+    QFETCH(Choice, choice);
+    QFETCH(int, index);
+    QFETCH(QString, note);
+    FrmChat &chat = app->frmChat.show();
+    QVERIFY(!chat.copyNote->isVisible());
+
+    const QRect row = choose(chat, choice, index);
+    const ChatLook before(chat);
+    QVERIFY(chat.copyNote->isVisible());
+    QCOMPARE(chat.copyNote->text(), note);
+    QCOMPARE(CopyNote::textFor(env->clipboard.value_or(QString())), note);
+    // Beside the chosen row: on its line, at its right end, in the window.
+    const QRect at = chat.copyNote->geometry();
+    QVERIFY2(row.contains(QPoint(row.center().x(), at.center().y())), "on the chosen row");
+    QVERIFY(at.right() <= row.right());
+    QVERIFY(chat.rect().contains(at));
+    QCOMPARE(chat.copyNote->focusPolicy(), Qt::NoFocus);
+    QVERIFY(chat.copyNote->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    // Assistive technology finds it as a shown alert that names the code.
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(chat.copyNote);
+    QVERIFY(spoken);
+    QCOMPARE(spoken->role(), QAccessible::AlertMessage);
+    QCOMPARE(spoken->text(QAccessible::Name), note);
+    QVERIFY(!spoken->state().invisible);
+
+    // The window is as it would be without the note: tooltips, caption,
+    // lists, selection, focus.
+    QCOMPARE(chat.LstChatInfo->toolTip(), QStringLiteral("直接单击即把动作代码复制到剪贴板中"));
+    QVERIFY(ChatLook(chat) == before);
+    QVERIFY(QTest::qWaitForWindowExposed(&chat));
+    QVERIFY(ChatLook(chat) == before);
+}
+
+void TestLookup::chatCopyNoteGoes()
+{
+    FrmChat &chat = app->frmChat.show();
+    CopyNote *note = chat.copyNote;
+    QCOMPARE(note->lifetime(), std::chrono::milliseconds(1500));
+
+    // The next key takes it away, whatever the key and wherever pressed.
+    choose(chat, Choice::ListClick, 0);
+    QVERIFY(note->isVisible());
+    QTest::keyClick(chat.CmdChatInfoAll, Qt::Key_Control);
+    QVERIFY(!note->isVisible());
+
+    // A key that chooses the next row shows it again for that row.
+    choose(chat, Choice::ListKey, 1);
+    QCOMPARE(note->text(), QStringLiteral("已复制 /huanxiao"));
+    QVERIFY(note->isVisible());
+
+    // It goes by itself when its time is up (a short lifetime here).
+    note->setLifetime(std::chrono::milliseconds(50));
+    choose(chat, Choice::ListClick, 2);
+    QVERIFY(note->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 2000);
+    QVERIFY(QAccessible::queryAccessibleInterface(note)->state().invisible);
+    // The list and the clipboard are untouched by its going.
+    QCOMPARE(chat.LstChatInfo->currentRow(), 2);
+    QCOMPARE(env->clipboard.value_or(QString()), QStringLiteral("/huishou"));
+}
+
+void TestLookup::chatCopyNoteOnlyForACode_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("database");
+    QTest::newRow("null code") << "空代码" << true;
+    QTest::newRow("unknown name") << "不存在" << true;
+    QTest::newRow("apostrophe") << "a'b" << true;
+    QTest::newRow("no database") << "挥手" << false;
+}
+
+void TestLookup::chatCopyNoteOnlyForACode()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, database);
+    if (!database)
+        QFile::remove(env->programFile(QStringLiteral("info.mvd")));
+    FrmChat &chat = app->frmChat.show();
+    chat.CmoChatInfo->lineEdit()->setText(name);
+    chat.CmoChatInfo_Click();
+    QVERIFY(!env->clipboard.has_value());
+    QVERIFY(!chat.copyNote->isVisible());
+    QVERIFY(QAccessible::queryAccessibleInterface(chat.copyNote)->state().invisible);
 }
 
 void TestLookup::examLoads()

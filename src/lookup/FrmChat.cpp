@@ -1,11 +1,13 @@
 #include "FrmChat.h"
 
+#include "CopyNote.h"
 #include "TextList.h"
 #include "core/App.h"
 #include "store/DataBase.h"
 #include "store/Statements.h"
 
 #include <QIcon>
+#include <QLineEdit>
 #include <QPushButton>
 
 FrmChat::FrmChat(App &app) : Form(app)
@@ -32,6 +34,8 @@ FrmChat::FrmChat(App &app) : Form(app)
     CmdChatInfoAll->setGeometry(pxRect(8940, 60, 435, 255));
     CmdChatInfoAll->setToolTip(QStringLiteral("显示全部的动作"));
     CmdChatInfoAll->setAccessibleName(QStringLiteral("显示全部的动作"));
+
+    copyNote = new CopyNote(this);
 
     setTabOrder(CmoChatInfo, LstChatInfo);
     setTabOrder(LstChatInfo, CmdChatInfoAll);
@@ -99,15 +103,16 @@ void FrmChat::CmoChatInfo_KeyUp()
 
 void FrmChat::CmoChatInfo_Click()
 {
-    copyCode(CmoChatInfo->currentText().toLower());
+    copyCode(CmoChatInfo->currentText().toLower(), CmoChatInfo->lineEdit(), {});
 }
 
 void FrmChat::LstChatInfo_Click()
 {
-    copyCode(LstChatInfo->currentText());
+    copyCode(LstChatInfo->currentText(), LstChatInfo->viewport(),
+             LstChatInfo->visualRect(LstChatInfo->currentIndex()));
 }
 
-void FrmChat::copyCode(const QString &name)
+void FrmChat::copyCode(const QString &name, const QWidget *from, const QRect &row)
 {
     QString status;
     RecordsetPtr records =
@@ -115,8 +120,10 @@ void FrmChat::copyCode(const QString &name)
     m_app.env.clearClipboard();
     if (records) {
         if (const auto code = records->Fields(QStringLiteral("chatcode"))) {
-            if (const auto text = code->toText())
+            if (const auto text = code->toText()) {
                 m_app.env.setClipboardText(*text);
+                copyNote->showFor(*text, from, row);
+            }
         }
         records->Close();
     }

@@ -6,6 +6,7 @@
 
 class QPushButton;
 struct Query;
+class CopyNote;
 class LookupComboBox;
 class TextListView;
 
@@ -25,6 +26,8 @@ public:
     LookupComboBox *CmoChatInfo = nullptr;
     TextListView *LstChatInfo = nullptr;
     QPushButton *CmdChatInfoAll = nullptr;
+    // Says for a moment beside the chosen row that its code was copied.
+    CopyNote *copyNote = nullptr;
 
     static constexpr double kDesignedOuterHeight = 2865;
 
@@ -34,5 +37,6 @@ protected:
 
 private:
     void refillList(const Query &query);
-    void copyCode(const QString &name);
+    // Copies the code of the action `name`, chosen at `row` of `from`.
+    void copyCode(const QString &name, const QWidget *from, const QRect &row);
 };
