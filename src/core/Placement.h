@@ -1,24 +1,14 @@
 // Docking a window to a corner of the screen, and the file-exists test.
 #pragma once
 
+#include "Placeable.h"
+
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
 
 #include <cstdint>
 #include <optional>
-
-// A window as the placement sees it: its outer size and position in twips.
-class Placeable {
-public:
-    virtual ~Placeable() = default;
-    virtual double Width() const = 0;
-    virtual double Height() const = 0;
-    virtual void setLeft(double twips) = 0;
-    virtual void setTop(double twips) = 0;
-    // Told after the window was put into a corner of a screen of that size.
-    virtual void placedAtCorner(std::int16_t /*corner*/, QSizeF /*screen*/) {}
-};
 
 // Where the outer frame of a window of size `window` stands in `corner` of a
 // screen of size `screen` (all twips). The bottom corners keep the window's
