@@ -1,6 +1,7 @@
 #include "FrmChat.h"
 
 #include "CopyNote.h"
+#include "LookupLayout.h"
 #include "TextList.h"
 #include "core/App.h"
 #include "store/DataBase.h"
@@ -10,7 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-FrmChat::FrmChat(App &app) : Form(app)
+FrmChat::FrmChat(App &app) : LookupWindow(app)
 {
     setObjectName(QStringLiteral("FrmChat"));
     setWindowTitle(QStringLiteral("聊天窗口常用动作"));
@@ -48,8 +49,7 @@ FrmChat::FrmChat(App &app) : Form(app)
 
 void FrmChat::Form_Load()
 {
-    setLeft(0);
-    setTop(m_app.env.screenSizeTwips().height() - kDesignedOuterHeight - 400);
+    placeAtOpening();
     QString status;
     RecordsetPtr records =
         DataBase(m_app.env.programFolder()).RunQuery(Statements::allChat(), status);
@@ -64,23 +64,9 @@ void FrmChat::showEvent(QShowEvent *event)
     CmoChatInfo->setFocus();
 }
 
-void FrmChat::resizeEvent(QResizeEvent *event)
-{
-    Form::resizeEvent(event);
-    Form_Resize();
-}
-
 void FrmChat::Form_Resize()
 {
-    // From the outer size; a size that would be negative is left alone.
-    const double width = Width() - 100;
-    const double height = Height() - 700;
-    QRect r = LstChatInfo->geometry();
-    if (width >= 0)
-        r.setWidth(px(width));
-    if (height >= 0)
-        r.setHeight(px(height));
-    LstChatInfo->setGeometry(r);
+    sizeList(LstChatInfo, LookupLayout::listWidth(Width()), LookupLayout::listHeight(Height()));
 }
 
 void FrmChat::refillList(const Query &query)

@@ -2,7 +2,7 @@
 // of its name; choosing it puts the action's code on the clipboard.
 #pragma once
 
-#include "core/Form.h"
+#include "LookupWindow.h"
 
 class QPushButton;
 struct Query;
@@ -10,14 +10,14 @@ class CopyNote;
 class LookupComboBox;
 class TextListView;
 
-class FrmChat : public Form {
+class FrmChat : public LookupWindow {
     Q_OBJECT
 
 public:
     explicit FrmChat(App &app);
 
     void Form_Load() override;
-    void Form_Resize();
+    void Form_Resize() override;
     void CmdChatInfoAll_Click();
     void CmoChatInfo_KeyUp();
     void CmoChatInfo_Click();
@@ -29,10 +29,7 @@ public:
     // Says for a moment beside the chosen row that its code was copied.
     CopyNote *copyNote = nullptr;
 
-    static constexpr double kDesignedOuterHeight = 2865;
-
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

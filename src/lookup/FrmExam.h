@@ -3,7 +3,7 @@
 // shows in red.
 #pragma once
 
-#include "core/Form.h"
+#include "LookupWindow.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +15,7 @@ class TextListView;
 struct Query;
 struct TextRows;
 
-class FrmExam : public Form {
+class FrmExam : public LookupWindow {
     Q_OBJECT
 
 public:
@@ -23,7 +23,7 @@ public:
 
     void Form_Load() override;
     void Form_Unload() override;
-    void Form_Resize();
+    void Form_Resize() override;
     void CmdExamInfoAll_Click();
     void CmoExamInfo_KeyUp();
     void CmoExamInfo_Click();
@@ -36,11 +36,10 @@ public:
     QLabel *Label2 = nullptr;
     QLabel *LblAnswer = nullptr;
 
-    static constexpr double kDesignedOuterHeight = 2865;
+    // The answers list's designed width; the questions take the rest.
     static constexpr double kAnswersWidth = 3255;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
