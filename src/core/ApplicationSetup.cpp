@@ -1,6 +1,7 @@
 #include "ApplicationSetup.h"
 
 #include "Fonts.h"
+#include "Version.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,6 +20,8 @@ const char kStyleSheet[] = "QGroupBox { border: 1px solid palette(mid); border-r
 void setUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Marshveil"));
+    // Lets the desktop match the windows to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(MARSHVEIL_APP_ID));
     QIcon icon;
     for (const char *size : {"-32", "-48", ""})
         icon.addFile(QStringLiteral(":/art/marshveil%1.png").arg(QLatin1String(size)));
