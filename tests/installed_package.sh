@@ -25,9 +25,9 @@ if [ "${1:-}" = "--session" ]; then
   main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Marshveil  Ver') ||
     fail "the main window did not appear"
   main=${main%%$'\n'*}
-  # The desktop entry names the windows' class.
+  # The desktop entry names the windows' class (WM_CLASS = "instance", "class").
   class=$(xprop -id "$main" WM_CLASS)
-  grep -q "StartupWMClass=$(sed -n 's/.*= "\([^"]*\)".*/\1/p' <<<"$class")\$" \
+  grep -qx "StartupWMClass=$(sed -n 's/.*, "\([^"]*\)"$/\1/p' <<<"$class")" \
     "$root"/usr/share/applications/*.desktop || fail "WM_CLASS $class is not the desktop entry's"
   timeout 30 xdotool windowactivate --sync "$main" || fail "the main window was not activated"
   # Focus starts in the first coordinate box; two tabs reach the map list,
