@@ -69,7 +69,8 @@ folder=$work/root/usr/lib/marshveil
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
 unset XDG_DATA_DIRS
-timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" \
+# Displays from 150 up, clear of the other X tests that ctest runs beside it.
+timeout 120 xvfb-run -a -n 150 -s "-screen 0 1024x768x24" \
   openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml \
   --startup "bash $self --session $work" >"$work/session.log" 2>&1 || true
 result=$(cat "$work/result" 2>/dev/null || echo "the session did not run")
