@@ -1,14 +1,19 @@
-// A key release in the chat and exam windows, from the handler's start to
-// the lists refilled, on generated databases.
+// A key release in the chat and exam windows, on generated databases: the
+// first listing after the window's load (the case a player meets), from the
+// handler's start to the list drawn. Each measured key release gets a freshly
+// loaded window; loading it is not measured.
+//
+// For medians: bench_lookup --benchmark_repetitions=9
+//                             --benchmark_report_aggregates_only=true
 #include "BenchData.h"
 #include "BenchEnvironment.h"
 #include "core/App.h"
 #include "lookup/FrmChat.h"
 #include "lookup/FrmExam.h"
-#include "lookup/TextList.h"
+#include "lookup/LookupComboBox.h"
 
 #include <QApplication>
-#include <QLineEdit>
+#include <QComboBox>
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +22,7 @@ namespace {
 const char *const kTyped[] = {"", "h", "hs", "hsd"};
 
 template <typename Window, typename Combo>
-void keyRelease(benchmark::State &state, Window &(*open)(App &), Combo *Window::*combo,
+void keyRelease(benchmark::State &state, FormSlot<Window> App::*slot, Combo *Window::*combo,
                 void (Window::*handler)())
 {
     const int rows = int(state.range(0));
@@ -26,33 +31,28 @@ void keyRelease(benchmark::State &state, Window &(*open)(App &), Combo *Window::
     makeBenchDatabase(folder, rows);
     BenchEnvironment env(folder);
     App app(env);
-    Window &window = open(app);
-    (window.*combo)->setEditText(typed);
     for (auto _ : state) {
+        state.PauseTiming();
+        (app.*slot).discard();
+        Window &window = (app.*slot).show();
+        (window.*combo)->setEditText(typed);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+
         (window.*handler)();
         QCoreApplication::processEvents();
     }
     state.SetLabel(QStringLiteral("typed \"%1\"").arg(typed).toStdString());
 }
 
-FrmChat &openChat(App &app)
-{
-    return app.frmChat.show();
-}
-
-FrmExam &openExam(App &app)
-{
-    return app.frmExam.show();
-}
-
 void ChatKeyRelease(benchmark::State &state)
 {
-    keyRelease(state, &openChat, &FrmChat::CmoChatInfo, &FrmChat::CmoChatInfo_KeyUp);
+    keyRelease(state, &App::frmChat, &FrmChat::CmoChatInfo, &FrmChat::CmoChatInfo_KeyUp);
 }
 
 void ExamKeyRelease(benchmark::State &state)
 {
-    keyRelease(state, &openExam, &FrmExam::CmoExamInfo, &FrmExam::CmoExamInfo_KeyUp);
+    keyRelease(state, &App::frmExam, &FrmExam::CmoExamInfo, &FrmExam::CmoExamInfo_KeyUp);
 }
 
 void Arguments(benchmark::internal::Benchmark *b)
@@ -61,6 +61,9 @@ void Arguments(benchmark::internal::Benchmark *b)
         for (int typed = 0; typed < 4; ++typed)
             b->Args({rows, typed});
     b->Unit(benchmark::kMillisecond);
+    // Each measured release needs a window loaded afresh, which takes longer
+    // than the release: a fixed number keeps the run short.
+    b->Iterations(30);
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 #include "core/App.h"
 #include "core/SystemEnvironment.h"
 #include "lookup/FrmChat.h"
-#include "lookup/TextList.h"
+#include "lookup/TextListModel.h"
+#include "lookup/TextListView.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -58,12 +59,12 @@ void TestClipboardX11::listClickReachesOtherPrograms()
     FrmChat &chat = app.frmChat.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chat));
 
-    const QRect row = chat.LstChatInfo->visualRect(chat.LstChatInfo->textModel()->index(1));
+    const QRect row = chat.LstChatInfo->visualRect(chat.LstChatInfo->textModel()->index(1, 0));
     QTest::mouseClick(chat.LstChatInfo->viewport(), Qt::LeftButton, {}, row.center());
     QCOMPARE(readClipboardFromOutside(), QStringLiteral("/jugong"));
 
     QTest::mouseClick(chat.LstChatInfo->viewport(), Qt::LeftButton, {},
-                      chat.LstChatInfo->visualRect(chat.LstChatInfo->textModel()->index(0)).center());
+                      chat.LstChatInfo->visualRect(chat.LstChatInfo->textModel()->index(0, 0)).center());
     QCOMPARE(readClipboardFromOutside(), QStringLiteral("/huishou"));
 }
 

@@ -5,12 +5,19 @@
 #include "lookup/CopyNote.h"
 #include "lookup/FrmChat.h"
 #include "lookup/FrmExam.h"
-#include "lookup/TextList.h"
+#include "lookup/LookupComboBox.h"
+#include "lookup/TextListModel.h"
+#include "lookup/TextListView.h"
+
+#include "store/Connection.h"
+#include "store/DataBase.h"
+#include "store/Statements.h"
 
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -42,9 +49,62 @@ const QStringList kAllChat = {QStringLiteral("阿弥陀佛"), QStringLiteral("�
                               QStringLiteral("挥手"),     QStringLiteral("鞠躬"),
                               QStringLiteral("空代码"),   QStringLiteral("OK手势")};
 
+// Every row the list can show, all taken from the record set first.
 QStringList rows(const TextListView *list)
 {
-    return list->textModel()->allRows();
+    TextListModel *model = list->textModel();
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    return model->texts(list->modelColumn()).toStringList();
+}
+
+// More rows than several batches of a list: names and questions numbered,
+// each answer numbered like its question.
+FixtureData manyRows(int count, const QString &mark)
+{
+    FixtureData data;
+    for (int i = 0; i < count; ++i) {
+        const QString number = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        data.chat.push_back({mark + QStringLiteral("动作") + number, QStringLiteral("/c") + number,
+                             QStringLiteral("dz") + number});
+        data.exam.push_back({mark + QStringLiteral("问题") + number + QStringLiteral("？"),
+                             mark + QStringLiteral("答") + number, QStringLiteral("wt") + number});
+    }
+    return data;
+}
+
+// A column of every row of a query, read straight from the store.
+QStringList storeColumn(const QString &folder, const Query &query, const char *name)
+{
+    QStringList values;
+    QString status;
+    for (auto records = DataBase(folder).RunQuery(query, status); records && !records->isEOF();
+         records->MoveNext())
+        values << records->Fields(QString::fromLatin1(name))->toDisplayText();
+    return values;
+}
+
+// Scrolls a list to its end until it has taken every row; the number of
+// rows it held after each scroll.
+QList<int> scrollToEnd(TextListView *list)
+{
+    QList<int> counts;
+    for (int guard = 0; list->textModel()->canFetchMore({}) && guard < 100; ++guard) {
+        QScrollBar *bar = list->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        counts << list->textModel()->rowCount();
+    }
+    return counts;
+}
+
+// A key release with the box emptied: every row.
+void emptyBox(QComboBox *combo)
+{
+    combo->setFocus();
+    combo->setEditText(QStringLiteral("x"));
+    QTest::keyClick(combo, Qt::Key_Backspace);
+    QCOMPARE(combo->currentText(), QString());
 }
 
 void typeInto(QComboBox *combo, const QString &text)
@@ -102,6 +162,13 @@ private Q_SLOTS:
     void examRowSelectionAligns();
     void examShowAllKeepsAnswer();
     void examCloseClearsFlag();
+
+    void longListsTakeRowsAsScrolled_data();
+    void longListsTakeRowsAsScrolled();
+    void recordSetHeldUntilRefillOrClose_data();
+    void recordSetHeldUntilRefillOrClose();
+    void replacedDataFileSeenByNextKey_data();
+    void replacedDataFileSeenByNextKey();
 };
 
 void TestLookup::chatLoads()
@@ -188,7 +255,7 @@ void TestLookup::chatCopiesCode()
     FrmChat &chat = app->frmChat.show();
     // A click in the list copies the row's code.
     chat.LstChatInfo->scrollToTop();
-    const QRect row = chat.LstChatInfo->visualRect(chat.LstChatInfo->textModel()->index(2));
+    const QRect row = chat.LstChatInfo->visualRect(chat.LstChatInfo->textModel()->index(2, 0));
     QTest::mouseClick(chat.LstChatInfo->viewport(), Qt::LeftButton, {}, row.center());
     QCOMPARE(env->clipboard.value_or(QString()), QStringLiteral("/huishou"));
     const QString fromList = *env->clipboard;
@@ -249,7 +316,7 @@ struct ChatLook {
     explicit ChatLook(const FrmChat &chat)
         : caption(chat.windowTitle()), listTip(chat.LstChatInfo->toolTip()),
           comboTip(chat.CmoChatInfo->toolTip()), comboText(chat.CmoChatInfo->currentText()),
-          rows(chat.LstChatInfo->textModel()->allRows()), row(chat.LstChatInfo->currentRow()),
+          rows(chat.LstChatInfo->textModel()->texts().toStringList()), row(chat.LstChatInfo->currentRow()),
           focus(chat.focusWidget())
     {
     }
@@ -271,7 +338,7 @@ QRect choose(FrmChat &chat, Choice choice, int index)
     TextListView *list = chat.LstChatInfo;
     switch (choice) {
     case Choice::ListClick: {
-        const QRect row = list->visualRect(list->textModel()->index(index));
+        const QRect row = list->visualRect(list->textModel()->index(index, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
         return row.translated(list->viewport()->mapTo(&chat, QPoint()));
     }
@@ -488,15 +555,15 @@ void TestLookup::examRowSelectionAligns()
     QFETCH(int, row);
     FrmExam &exam = app->frmExam.show();
     TextListView *view = exam.LstExamInfo[std::size_t(list)];
-    const QRect rect = view->visualRect(view->textModel()->index(row));
+    const QRect rect = view->visualRect(view->textModel()->index(row, view->modelColumn()));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
     QCOMPARE(exam.LstExamInfo[0]->currentRow(), row);
     QCOMPARE(exam.LstExamInfo[1]->currentRow(), row);
-    const QString answer = exam.LstExamInfo[1]->textModel()->row(row);
+    const QString answer = exam.LstExamInfo[1]->textModel()->text(row, 1);
     QCOMPARE(exam.LblAnswer->text(), answer);
     // Each list's tip shows its own row in full.
     QCOMPARE(exam.LstExamInfo[1]->toolTip(), answer);
-    QCOMPARE(exam.LstExamInfo[0]->toolTip(), exam.LstExamInfo[0]->textModel()->row(row));
+    QCOMPARE(exam.LstExamInfo[0]->toolTip(), exam.LstExamInfo[0]->textModel()->text(row, 0));
 }
 
 void TestLookup::examShowAllKeepsAnswer()
@@ -523,6 +590,140 @@ void TestLookup::examCloseClearsFlag()
     QVERIFY(!app->frmExam.exists());
     // Opened again, it loads afresh.
     QCOMPARE(rows(app->frmExam.show().LstExamInfo[0]).size(), 6);
+}
+
+void TestLookup::longListsTakeRowsAsScrolled_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("scrolled"); // the list scrolled: 0 questions, 1 answers
+
+    QTest::newRow("chat list") << "chat" << 0;
+    QTest::newRow("exam, scrolling the questions") << "exam" << 0;
+    QTest::newRow("exam, scrolling the answers") << "exam" << 1;
+}
+
+void TestLookup::longListsTakeRowsAsScrolled()
+{
+    QFETCH(QString, window);
+    QFETCH(int, scrolled);
+    const int total = 3 * TextListModel::kBatch + 17;
+    QVERIFY(replaceFixtureDatabase(env->folder, manyRows(total, QString())));
+
+    const bool chat = window == QLatin1String("chat");
+    TextListView *list = nullptr;
+    TextListView *other = nullptr;
+    if (chat) {
+        FrmChat &form = app->frmChat.show();
+        emptyBox(form.CmoChatInfo);
+        list = form.LstChatInfo;
+    } else {
+        FrmExam &form = app->frmExam.show();
+        emptyBox(form.CmoExamInfo);
+        list = form.LstExamInfo[std::size_t(scrolled)];
+        other = form.LstExamInfo[std::size_t(1 - scrolled)];
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    QCoreApplication::processEvents();
+
+    // The first rows are there at once, far from all of them.
+    TextListModel *model = list->textModel();
+    const int shown = list->viewport()->height() / list->sizeHintForRow(0);
+    QVERIFY2(model->rowCount() > shown, qPrintable(QString::number(model->rowCount())));
+    QVERIFY(model->rowCount() < total);
+    QVERIFY(model->canFetchMore({}));
+
+    // Scrolling to the end takes the rest, batch by batch.
+    const QList<int> counts = scrollToEnd(list);
+    QVERIFY(counts.size() >= 2);
+    QCOMPARE(counts.last(), total);
+    QVERIFY(!model->canFetchMore({}));
+
+    // The same rows in the same order as the store gives them.
+    if (chat) {
+        QCOMPARE(rows(list), storeColumn(env->folder, Statements::allChat(), "chatinfo"));
+        return;
+    }
+    QCOMPARE(rows(other).size(), total);
+    QCOMPARE(rows(list).size(), total);
+    const QStringList questions = rows(app->frmExam.get()->LstExamInfo[0]);
+    const QStringList answers = rows(app->frmExam.get()->LstExamInfo[1]);
+    QCOMPARE(questions, storeColumn(env->folder, Statements::allExam(), "ExamQuestion"));
+    for (int i = 0; i < total; ++i)
+        QCOMPARE(answers[i].right(4), questions[i].mid(2, 4));
+
+    // The last row, selected in the scrolled list, is the last row of both.
+    FrmExam &exam = *app->frmExam.get();
+    list->setCurrentRow(total - 1);
+    QCOMPARE(other->currentRow(), total - 1);
+    QCOMPARE(exam.LblAnswer->text(), answers.last());
+}
+
+void TestLookup::recordSetHeldUntilRefillOrClose_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("chat") << "chat";
+    QTest::newRow("exam") << "exam";
+}
+
+void TestLookup::recordSetHeldUntilRefillOrClose()
+{
+    QFETCH(QString, window);
+    const bool chat = window == QLatin1String("chat");
+    QVERIFY(replaceFixtureDatabase(env->folder, manyRows(2 * TextListModel::kBatch, QString())));
+    QComboBox *combo = chat ? static_cast<QComboBox *>(app->frmChat.show().CmoChatInfo)
+                            : app->frmExam.show().CmoExamInfo;
+    // Loading reads every row for the drop-down list and lets go.
+    QCOMPARE(Connection::openCount(), 0);
+    // A long list holds its record set while rows are left to take...
+    emptyBox(combo);
+    QCOMPARE(Connection::openCount(), 1);
+    // ...until it is refilled: the next one takes its place.
+    emptyBox(combo);
+    QCOMPARE(Connection::openCount(), 1);
+    // A short list is read to its end at once.
+    typeInto(combo, chat ? QStringLiteral("dz0001") : QStringLiteral("wt0001"));
+    QCOMPARE(Connection::openCount(), 0);
+    emptyBox(combo);
+    QCOMPARE(Connection::openCount(), 1);
+    // Closing the window lets go, and the file is no longer open.
+    if (chat)
+        app->frmChat.unload();
+    else
+        app->frmExam.unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(Connection::openCount(), 0);
+    const int handles = openHandles(env->programFile(QStringLiteral("info.mvd")));
+    QVERIFY(handles <= 0);
+}
+
+void TestLookup::replacedDataFileSeenByNextKey_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("before"); // rows before: a long list still holds the old file
+    QTest::newRow("chat, short list") << "chat" << 3;
+    QTest::newRow("chat, long list still reading") << "chat" << 2 * TextListModel::kBatch;
+    QTest::newRow("exam, long list still reading") << "exam" << 2 * TextListModel::kBatch;
+}
+
+void TestLookup::replacedDataFileSeenByNextKey()
+{
+    QFETCH(QString, window);
+    QFETCH(int, before);
+    const bool chat = window == QLatin1String("chat");
+    QVERIFY(replaceFixtureDatabase(env->folder, manyRows(before, QStringLiteral("旧"))));
+    TextListView *list = chat ? app->frmChat.show().LstChatInfo : app->frmExam.show().LstExamInfo[0];
+    QComboBox *combo = chat ? static_cast<QComboBox *>(app->frmChat.get()->CmoChatInfo)
+                            : app->frmExam.get()->CmoExamInfo;
+    emptyBox(combo);
+    QVERIFY(list->textModel()->text(0).startsWith(QStringLiteral("旧")));
+
+    // Between two key releases a new data file is renamed over the old one.
+    QVERIFY(replaceFixtureDatabase(env->folder, manyRows(5, QStringLiteral("新"))));
+    emptyBox(combo);
+    const QStringList now = rows(list);
+    QCOMPARE(now.size(), 5);
+    for (const QString &text : now)
+        QVERIFY2(text.startsWith(QStringLiteral("新")), qPrintable(text));
 }
 
 QTEST_MAIN(TestLookup)

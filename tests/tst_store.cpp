@@ -49,6 +49,10 @@ private Q_SLOTS:
     void actionStatement();
     void queryTextTrimmed();
     void separateConnections();
+    void statusCountsWhenRead_data();
+    void statusCountsWhenRead();
+    void rowsAsTheyWereWhenQueried();
+    void queryThatWritesRunsOnce();
     void unreadableWithoutKey();
 
 private:
@@ -336,6 +340,76 @@ void TestStore::separateConnections()
     QVERIFY(!second->Fields(QStringLiteral("ExamQuestion"))->toDisplayText().isEmpty());
     second->MoveNext();
     QVERIFY(!second->isEOF());
+}
+
+void TestStore::statusCountsWhenRead_data()
+{
+    QTest::addColumn<int>("rowsRead");
+    QTest::addColumn<QString>("then");
+
+    QTest::newRow("read at once") << 0 << "nothing";
+    QTest::newRow("after some rows") << 3 << "nothing";
+    QTest::newRow("after every row") << 10 << "nothing";
+    QTest::newRow("after the record set closed") << 2 << "close";
+    QTest::newRow("after the record set went") << 2 << "drop";
+}
+
+void TestStore::statusCountsWhenRead()
+{
+    // The rows are read as the caller moves on; the count in the status is
+    // right whenever it is read.
+    QFETCH(int, rowsRead);
+    QFETCH(QString, then);
+    QueryStatus status;
+    auto records = DataBase(m_folder).RunQuery(Statements::allChat(), status);
+    QVERIFY(records);
+    for (int i = 0; i < rowsRead; ++i)
+        records->MoveNext();
+    QCOMPARE(records->isEOF(), rowsRead >= 10);
+    if (then == QLatin1String("close"))
+        records->Close();
+    else if (then == QLatin1String("drop"))
+        records.reset();
+    QCOMPARE(status.text(), QStringLiteral("查询到10 条记录"));
+    if (records && then != QLatin1String("close"))
+        QCOMPARE(records->RecordCount(), 10L);
+}
+
+void TestStore::rowsAsTheyWereWhenQueried()
+{
+    // A data file replaced while a record set is open: the record set reads
+    // on from the file it opened, and the next query sees the new one.
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(m_folder + QStringLiteral("/info.mvd"), dir.filePath(QStringLiteral("info.mvd"))));
+    const DataBase db(dir.path());
+    QString status;
+    auto before = db.RunQuery(Statements::allChat(), status);
+    before->MoveNext();
+    FixtureData replacement;
+    replacement.chat = {{QStringLiteral("新的"), QStringLiteral("/new"), QStringLiteral("xd")}};
+    QVERIFY(replaceFixtureDatabase(dir.path(), replacement));
+    QCOMPARE(before->RecordCount(), 10L);
+    QCOMPARE(column(before.get(), "chatinfo").size(), 9);
+    QCOMPARE(column(db.RunQuery(Statements::allChat(), status).get(), "chatinfo"),
+             QStringList{QStringLiteral("新的")});
+}
+
+void TestStore::queryThatWritesRunsOnce()
+{
+    // A statement that changes the database but is not an action statement
+    // by its first word runs exactly once, however its status is read.
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(m_folder + QStringLiteral("/info.mvd"), dir.filePath(QStringLiteral("info.mvd"))));
+    const DataBase db(dir.path());
+    QString status;
+    auto inserted =
+        db.RunQuery(QStringLiteral("replace into chat values('新的','/new','xd')"), status);
+    QVERIFY2(inserted, qPrintable(status));
+    QCOMPARE(status, QStringLiteral("查询到0 条记录"));
+    QVERIFY(inserted->isBOF() && inserted->isEOF());
+    inserted.reset();
+    QCOMPARE(db.RunQuery(Statements::chatByName(QStringLiteral("新的")), status)->RecordCount(), 1L);
+    QCOMPARE(db.RunQuery(Statements::allChat(), status)->RecordCount(), 11L);
 }
 
 void TestStore::unreadableWithoutKey()

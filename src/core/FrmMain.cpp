@@ -315,9 +315,8 @@ void FrmMain::CmoMapList_Click()
     Settings &s = m_app.settings;
     const QString name = CmoMapList->currentText();
 
-    QString status;
     RecordsetPtr records =
-        DataBase(m_app.env.programFolder()).RunQuery(Statements::mapEmendation(name), status);
+        DataBase(m_app.env.programFolder()).RunQuery(Statements::mapEmendation(name));
     if (records) {
         if (!records->isBOF() && !records->isEOF()) {
             // A null correction cannot be turned into text, and one that

@@ -1,17 +1,19 @@
 #include "FrmChat.h"
 
 #include "CopyNote.h"
-#include "LookupLayout.h"
-#include "TextList.h"
+#include "LookupComboBox.h"
+#include "TextListModel.h"
+#include "TextListView.h"
 #include "core/App.h"
 #include "store/DataBase.h"
 #include "store/Statements.h"
+#include "store/TextReader.h"
 
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 
-FrmChat::FrmChat(App &app) : LookupWindow(app)
+FrmChat::FrmChat(App &app) : Form(app)
 {
     setObjectName(QStringLiteral("FrmChat"));
     setWindowTitle(QStringLiteral("聊天窗口常用动作"));
@@ -49,12 +51,12 @@ FrmChat::FrmChat(App &app) : LookupWindow(app)
 
 void FrmChat::Form_Load()
 {
-    placeAtOpening();
-    QString status;
-    RecordsetPtr records =
-        DataBase(m_app.env.programFolder()).RunQuery(Statements::allChat(), status);
-    TextRows names = readColumns(records.get(), {QStringLiteral("chatinfo")}, true).front();
-    CmoChatInfo->setItems(names);
+    setLeft(0);
+    setTop(m_app.env.screenSizeTwips().height() - kDesignedOuterHeight - 400);
+    // The drop-down list takes every name at once; the list shows the same.
+    std::vector<TextColumn> names;
+    namesOf(Statements::allChat()).readAll(names);
+    CmoChatInfo->setItems(names.front());
     LstChatInfo->textModel()->setRows(std::move(names));
 }
 
@@ -64,17 +66,35 @@ void FrmChat::showEvent(QShowEvent *event)
     CmoChatInfo->setFocus();
 }
 
+void FrmChat::resizeEvent(QResizeEvent *event)
+{
+    Form::resizeEvent(event);
+    Form_Resize();
+}
+
 void FrmChat::Form_Resize()
 {
-    sizeList(LstChatInfo, LookupLayout::listWidth(Width()), LookupLayout::listHeight(Height()));
+    // From the outer size; a size that would be negative is left alone.
+    const double width = Width() - 100;
+    const double height = Height() - 700;
+    QRect r = LstChatInfo->geometry();
+    if (width >= 0)
+        r.setWidth(px(width));
+    if (height >= 0)
+        r.setHeight(px(height));
+    LstChatInfo->setGeometry(r);
+}
+
+TextReader FrmChat::namesOf(const Query &query) const
+{
+    return TextReader(DataBase(m_app.env.programFolder()).RunQuery(query),
+                      {QStringLiteral("chatinfo")}, TextReader::Nulls::FirstColumnSkips);
 }
 
 void FrmChat::refillList(const Query &query)
 {
-    QString status;
-    RecordsetPtr records = DataBase(m_app.env.programFolder()).RunQuery(query, status);
-    LstChatInfo->textModel()->setRows(
-        readColumns(records.get(), {QStringLiteral("chatinfo")}, true).front());
+    // Rows are read as the list shows them.
+    LstChatInfo->textModel()->setReader(namesOf(query));
 }
 
 void FrmChat::CmdChatInfoAll_Click()
@@ -100,9 +120,8 @@ void FrmChat::LstChatInfo_Click()
 
 void FrmChat::copyCode(const QString &name, const QWidget *from, const QRect &row)
 {
-    QString status;
     RecordsetPtr records =
-        DataBase(m_app.env.programFolder()).RunQuery(Statements::chatByName(name), status);
+        DataBase(m_app.env.programFolder()).RunQuery(Statements::chatByName(name));
     m_app.env.clearClipboard();
     if (records) {
         if (const auto code = records->Fields(QStringLiteral("chatcode"))) {

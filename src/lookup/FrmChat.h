@@ -2,22 +2,23 @@
 // of its name; choosing it puts the action's code on the clipboard.
 #pragma once
 
-#include "LookupWindow.h"
+#include "core/Form.h"
 
 class QPushButton;
 struct Query;
 class CopyNote;
 class LookupComboBox;
+class TextReader;
 class TextListView;
 
-class FrmChat : public LookupWindow {
+class FrmChat : public Form {
     Q_OBJECT
 
 public:
     explicit FrmChat(App &app);
 
     void Form_Load() override;
-    void Form_Resize() override;
+    void Form_Resize();
     void CmdChatInfoAll_Click();
     void CmoChatInfo_KeyUp();
     void CmoChatInfo_Click();
@@ -29,10 +30,14 @@ public:
     // Says for a moment beside the chosen row that its code was copied.
     CopyNote *copyNote = nullptr;
 
+    static constexpr double kDesignedOuterHeight = 2865;
+
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    TextReader namesOf(const Query &query) const;
     void refillList(const Query &query);
     // Copies the code of the action `name`, chosen at `row` of `from`.
     void copyCode(const QString &name, const QWidget *from, const QRect &row);

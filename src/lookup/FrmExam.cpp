@@ -1,17 +1,19 @@
 #include "FrmExam.h"
 
-#include "LookupLayout.h"
-#include "TextList.h"
+#include "LookupComboBox.h"
+#include "TextListModel.h"
+#include "TextListView.h"
 #include "core/App.h"
 #include "core/ControlArray.h"
 #include "store/DataBase.h"
 #include "store/Statements.h"
+#include "store/TextReader.h"
 
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
-FrmExam::FrmExam(App &app) : LookupWindow(app)
+FrmExam::FrmExam(App &app) : Form(app)
 {
     setObjectName(QStringLiteral("FrmExam"));
     setWindowTitle(QStringLiteral("科举考试答题器"));
@@ -26,10 +28,13 @@ FrmExam::FrmExam(App &app) : LookupWindow(app)
     CmdExamInfoAll->setToolTip(QStringLiteral("显示全部的动作"));
     CmdExamInfoAll->setAccessibleName(QStringLiteral("显示全部的问题"));
 
+    // One model feeds both lists (its column 0 the questions, 1 the
+    // answers), so that they always hold the same rows.
+    m_rows = new TextListModel(2, this);
     const QRect listRects[] = {pxRect(3240, 420, 7815, 2040), pxRect(0, 420, 3255, 2040)};
     const char *const listNames[] = {"问题列表", "答案列表"};
     for (std::int16_t i = 0; i < 2; ++i) {
-        auto *list = new TextListView(this);
+        auto *list = new TextListView(this, m_rows, i);
         list->setObjectName(ControlArray::indexed("LstExamInfo", i));
         list->setGeometry(listRects[i]);
         list->setToolTip(tip);
@@ -68,10 +73,19 @@ FrmExam::FrmExam(App &app) : LookupWindow(app)
 
 void FrmExam::Form_Load()
 {
-    placeAtOpening();
-    setWidth(m_app.env.screenSizeTwips().width());
-    sizeList(LstExamInfo[0], Width() - kAnswersWidth, std::nullopt);
-    CmoExamInfo->setItems(refill(Statements::allExam()));
+    const QSizeF screen = m_app.env.screenSizeTwips();
+    setLeft(0);
+    setTop(screen.height() - kDesignedOuterHeight - 400);
+    setWidth(screen.width());
+    QRect questions = LstExamInfo[0]->geometry();
+    questions.setWidth(px(Width() - kAnswersWidth));
+    LstExamInfo[0]->setGeometry(questions);
+    // The drop-down list takes every question at once; the lists show the
+    // same rows.
+    std::vector<TextColumn> rows;
+    rowsOf(Statements::allExam()).readAll(rows);
+    CmoExamInfo->setItems(rows.front());
+    m_rows->setRows(std::move(rows));
 }
 
 void FrmExam::Form_Unload()
@@ -85,24 +99,42 @@ void FrmExam::showEvent(QShowEvent *event)
     CmdExamInfoAll->setFocus();
 }
 
-void FrmExam::Form_Resize()
+void FrmExam::resizeEvent(QResizeEvent *event)
 {
-    const auto height = LookupLayout::listHeight(Height());
-    sizeList(LstExamInfo[1], std::nullopt, height);
-    sizeList(LstExamInfo[0], LookupLayout::listWidth(Width() - kAnswersWidth), height);
+    Form::resizeEvent(event);
+    Form_Resize();
 }
 
-TextRows FrmExam::refill(const Query &query)
+void FrmExam::Form_Resize()
 {
-    QString status;
-    RecordsetPtr records = DataBase(m_app.env.programFolder()).RunQuery(query, status);
-    // One row in each list for every record, null texts shown empty, so
+    // From the outer size; a size that would be negative is left alone.
+    const double questionsWidth = Width() - kAnswersWidth - 100;
+    const double height = Height() - 700;
+    QRect answers = LstExamInfo[1]->geometry();
+    QRect questions = LstExamInfo[0]->geometry();
+    if (height >= 0) {
+        answers.setHeight(px(height));
+        questions.setHeight(px(height));
+    }
+    if (questionsWidth >= 0)
+        questions.setWidth(px(questionsWidth));
+    LstExamInfo[1]->setGeometry(answers);
+    LstExamInfo[0]->setGeometry(questions);
+}
+
+TextReader FrmExam::rowsOf(const Query &query) const
+{
+    // One row in both lists for every record, null texts shown empty, so
     // that row i of both lists is always the same record.
-    std::vector<TextRows> columns = readColumns(
-        records.get(), {QStringLiteral("ExamQuestion"), QStringLiteral("ExamAnswer")}, false);
-    LstExamInfo[0]->textModel()->setRows(columns[0]);
-    LstExamInfo[1]->textModel()->setRows(std::move(columns[1]));
-    return columns[0];
+    return TextReader(DataBase(m_app.env.programFolder()).RunQuery(query),
+                      {QStringLiteral("ExamQuestion"), QStringLiteral("ExamAnswer")},
+                      TextReader::Nulls::Shown);
+}
+
+void FrmExam::refill(const Query &query)
+{
+    // Rows are read as the lists show them.
+    m_rows->setReader(rowsOf(query));
 }
 
 void FrmExam::CmdExamInfoAll_Click()

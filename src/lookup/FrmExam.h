@@ -3,7 +3,7 @@
 // shows in red.
 #pragma once
 
-#include "LookupWindow.h"
+#include "core/Form.h"
 
 #include <array>
 #include <cstdint>
@@ -11,11 +11,12 @@
 class QLabel;
 class QPushButton;
 class LookupComboBox;
+class TextListModel;
 class TextListView;
+class TextReader;
 struct Query;
-struct TextRows;
 
-class FrmExam : public LookupWindow {
+class FrmExam : public Form {
     Q_OBJECT
 
 public:
@@ -23,7 +24,7 @@ public:
 
     void Form_Load() override;
     void Form_Unload() override;
-    void Form_Resize() override;
+    void Form_Resize();
     void CmdExamInfoAll_Click();
     void CmoExamInfo_KeyUp();
     void CmoExamInfo_Click();
@@ -36,14 +37,17 @@ public:
     QLabel *Label2 = nullptr;
     QLabel *LblAnswer = nullptr;
 
-    // The answers list's designed width; the questions take the rest.
+    static constexpr double kDesignedOuterHeight = 2865;
     static constexpr double kAnswersWidth = 3255;
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Empties both lists and fills them from the query; returns the
-    // questions read, for the load step.
-    TextRows refill(const Query &query);
+    TextReader rowsOf(const Query &query) const;
+    // Empties both lists and fills them from the query.
+    void refill(const Query &query);
+
+    TextListModel *m_rows = nullptr;
 };

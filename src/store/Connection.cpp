@@ -16,6 +16,7 @@ constexpr char kCipherSettings[] = "PRAGMA cipher_page_size = 8192;";
 Connection::~Connection()
 {
     sqlite3_close_v2(m_db);
+    --s_open;
 }
 
 QString Connection::lastError() const

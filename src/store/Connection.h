@@ -23,6 +23,8 @@ public:
                                             QString &error, bool create = false);
 
     sqlite3 *handle() const { return m_db; }
+    // How many connections of this process are open now.
+    static int openCount() { return s_open; }
     QString lastError() const;
 
     // Runs a statement that returns no rows (or whose rows are not wanted);
@@ -30,6 +32,7 @@ public:
     bool execute(const QString &sql, const QStringList &parameters, QString &error);
 
 private:
-    explicit Connection(sqlite3 *db) : m_db(db) {}
+    explicit Connection(sqlite3 *db) : m_db(db) { ++s_open; }
     sqlite3 *m_db;
+    static inline int s_open = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "Connection.h"
 #include "DatabaseKey.h"
-#include "Statement.h"
 
 namespace {
 
@@ -18,11 +17,6 @@ QString trimBlanks(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-QString failure(const QString &description)
-{
-    return QStringLiteral("查询错误:") + description;
-}
-
 } // namespace
 
 ConnectionString DataBase::BuildConnectionString() const
@@ -30,7 +24,7 @@ ConnectionString DataBase::BuildConnectionString() const
     return {m_folder + QStringLiteral("/info.mvd"), DatabaseKey::password()};
 }
 
-RecordsetPtr DataBase::RunQuery(const Query &query, QString &status) const
+RecordsetPtr DataBase::RunQuery(const Query &query, QueryStatus &status) const
 {
     const QString sql = query.sql;
     const QString firstWord = sql.section(QLatin1Char(' '), 0, 0);
@@ -40,31 +34,34 @@ RecordsetPtr DataBase::RunQuery(const Query &query, QString &status) const
     auto connection =
         Connection::open(target.path, DatabaseKey::rawKeyHex(target.password), error);
     if (!connection) {
-        status = failure(error);
+        status.fail(error);
         return nullptr;
     }
 
     // An empty first word is found too: the text is searched for it.
     if (QStringLiteral("INSERT,DELETE,UPDATE").contains(firstWord.toUpper())) {
         if (!connection->execute(sql, query.parameters, error)) {
-            status = failure(error);
+            status.fail(error);
             return nullptr;
         }
-        status = firstWord + QStringLiteral("query successful");
+        status.set(firstWord + QStringLiteral("query successful"));
         return nullptr;
     }
 
-    PreparedStatement statement(connection->handle());
-    if (!statement.prepare(trimBlanks(sql), query.parameters, error)) {
-        status = failure(error);
+    RecordsetPtr records =
+        Recordset::open(std::move(connection), trimBlanks(sql), query.parameters, error);
+    if (!records) {
+        status.fail(error);
         return nullptr;
     }
-    auto records = std::make_unique<Recordset>();
-    if (!records->load(statement.handle(), error)) {
-        status = failure(error);
-        return nullptr;
-    }
-    records->attach(std::move(connection));
-    status = QStringLiteral("查询到%1 条记录").arg(records->RecordCount());
+    status.countOf(*records);
+    return records;
+}
+
+RecordsetPtr DataBase::RunQuery(const Query &query, QString &status) const
+{
+    QueryStatus queryStatus;
+    RecordsetPtr records = RunQuery(query, queryStatus);
+    status = queryStatus.text();
     return records;
 }

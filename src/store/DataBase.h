@@ -1,11 +1,11 @@
 // The one query runner over info.mvd.
 //
 // Every call opens a connection of its own; a query's record set keeps that
-// connection until it is closed. The status text is set on every call:
-// "查询到<n> 条记录" for a query, "<first word>query successful" for an action
-// statement, "查询错误:" and the database's own description on a failure.
+// connection until it is closed. The status is set on every call (see
+// QueryStatus).
 #pragma once
 
+#include "QueryStatus.h"
 #include "Recordset.h"
 
 #include <QString>
@@ -32,6 +32,15 @@ public:
 
     // The record set of a query, or nothing for an action statement and for
     // every failure.
+    RecordsetPtr RunQuery(const Query &query, QueryStatus &status) const;
+    // For a caller that never reads the status (the windows): it is set and
+    // dropped, so a query's rows are never counted.
+    RecordsetPtr RunQuery(const Query &query) const
+    {
+        QueryStatus dropped;
+        return RunQuery(query, dropped);
+    }
+    // With the status text at once (a query's rows all counted).
     RecordsetPtr RunQuery(const Query &query, QString &status) const;
     RecordsetPtr RunQuery(const QString &sql, QString &status) const
     {

@@ -1,12 +1,10 @@
 #include "Recordset.h"
 
 #include "Connection.h"
+#include "Statement.h"
 #include "core/Numbers.h"
 
 #include <sqlcipher/sqlite3.h>
-
-#include <algorithm>
-#include <cstring>
 
 FieldValue FieldValue::integer(std::int64_t v)
 {
@@ -54,92 +52,122 @@ QString FieldValue::toDisplayText() const
     return toText().value_or(QString());
 }
 
-char *Recordset::allocate(std::size_t size)
+std::unique_ptr<Recordset> Recordset::open(std::shared_ptr<Connection> connection,
+                                           const QString &sql, const QStringList &parameters,
+                                           QString &error)
 {
-    constexpr std::size_t kBlockSize = std::size_t(64) * 1024;
-    if (size > m_freeSize) {
-        const std::size_t blockSize = std::max(size, kBlockSize);
-        m_storage->blocks.emplace_back(new char[blockSize]);
-        m_free = m_storage->blocks.back().get();
-        m_freeSize = blockSize;
-    }
-    char *room = m_free;
-    m_free += size;
-    m_freeSize -= size;
-    return room;
-}
-
-void Recordset::append(const Cell &value)
-{
-    const std::size_t chunkSize = std::size_t(1) << kChunkBits;
-    if (m_cellCount % chunkSize == 0)
-        m_cells.emplace_back(new Cell[chunkSize]);
-    m_cells.back()[m_cellCount % chunkSize] = value;
-    ++m_cellCount;
-}
-
-bool Recordset::load(sqlite3_stmt *statement, QString &error)
-{
+    std::unique_ptr<Recordset> records(new Recordset);
+    records->m_connection = std::move(connection);
+    records->m_statement = std::make_unique<PreparedStatement>(records->m_connection->handle());
+    records->m_sql = sql;
+    records->m_parameters = parameters;
+    if (!records->m_statement->prepare(sql, parameters, error))
+        return nullptr;
+    sqlite3_stmt *statement = records->m_statement->handle();
     const int columns = sqlite3_column_count(statement);
-    m_names.reserve(std::size_t(columns));
+    records->m_names.reserve(std::size_t(columns));
     for (int c = 0; c < columns; ++c)
-        m_names.push_back(QString::fromUtf8(sqlite3_column_name(statement, c)));
+        records->m_names.push_back(QString::fromUtf8(sqlite3_column_name(statement, c)));
 
-    for (;;) {
-        const int rc = sqlite3_step(statement);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW) {
-            error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
-            return false;
+    if (!sqlite3_stmt_readonly(statement)) {
+        // It changes the database (a statement that no first word marks as
+        // an action): it runs once, here, to its end, and gives no rows.
+        long rows = 0;
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+            ++rows;
+        if (rc != SQLITE_DONE) {
+            error = records->m_connection->lastError();
+            return nullptr;
         }
-        for (int c = 0; c < columns; ++c) {
-            sqlite3_value *value = sqlite3_column_value(statement, c);
-            Cell cell{nullptr, 0, FieldValue::Type::Null};
-            switch (sqlite3_value_type(value)) {
-            case SQLITE_INTEGER: {
-                cell.type = FieldValue::Type::Integer;
-                const std::int64_t v = sqlite3_value_int64(value);
-                cell.data = static_cast<const char *>(std::memcpy(allocate(sizeof v), &v, sizeof v));
-                break;
-            }
-            case SQLITE_FLOAT: {
-                cell.type = FieldValue::Type::Real;
-                const double v = sqlite3_value_double(value);
-                cell.data = static_cast<const char *>(std::memcpy(allocate(sizeof v), &v, sizeof v));
-                break;
-            }
-            case SQLITE_TEXT:
-            case SQLITE_BLOB: {
-                const bool blob = sqlite3_value_type(value) == SQLITE_BLOB;
-                cell.type = blob ? FieldValue::Type::Blob : FieldValue::Type::Text;
-                const void *bytes = blob ? sqlite3_value_blob(value) : sqlite3_value_text(value);
-                cell.length = std::uint32_t(sqlite3_value_bytes(value));
-                char *room = allocate(cell.length);
-                if (cell.length > 0)
-                    std::memcpy(room, bytes, cell.length);
-                cell.data = room;
-                break;
-            }
-            default:
-                break;
-            }
-            append(cell);
-        }
-        ++m_rows;
+        records->m_count = rows;
+        records->m_empty = records->m_atEnd = true;
+        records->m_pending->records = records.get();
+        return records;
     }
+    if (sqlite3_exec(records->m_connection->handle(), "BEGIN", nullptr, nullptr, nullptr)
+        != SQLITE_OK) {
+        // One read transaction for the rows and their count.
+        error = records->m_connection->lastError();
+        return nullptr;
+    }
+
+    if (!records->step() && records->m_stepFailed) {
+        // A first row that cannot be read is a failed query, not an empty one.
+        error = records->m_connection->lastError();
+        return nullptr;
+    }
+    records->m_empty = records->m_atEnd;
+    records->m_pending->records = records.get();
+    return records;
+}
+
+Recordset::~Recordset()
+{
+    Close();
+}
+
+bool Recordset::step()
+{
+    const int rc = sqlite3_step(m_statement->handle());
+    m_atEnd = rc != SQLITE_ROW;
+    m_stepFailed = m_atEnd && rc != SQLITE_DONE;
+    if (m_atEnd) {
+        if (!m_count && !m_stepFailed)
+            m_count = m_rowsRead;
+        return false;
+    }
+    ++m_rowsRead;
     return true;
 }
 
 void Recordset::MoveNext()
 {
-    if (m_open && m_position < m_rows)
-        ++m_position;
+    if (m_open && !m_atEnd)
+        step();
+}
+
+std::optional<long> Recordset::countRemaining()
+{
+    // Another pass of the same read-only statement, in the same read
+    // transaction, stepped without reading a column.
+    PreparedStatement copy(m_connection->handle());
+    if (!copy.prepare(m_sql, m_parameters, m_countError))
+        return std::nullopt;
+    long rows = 0;
+    int rc;
+    while ((rc = sqlite3_step(copy.handle())) == SQLITE_ROW)
+        ++rows;
+    if (rc != SQLITE_DONE) {
+        m_countError = m_connection->lastError();
+        return std::nullopt;
+    }
+    return rows;
+}
+
+long Recordset::RecordCount()
+{
+    if (!m_count && m_open)
+        m_count = countRemaining();
+    return m_count.value_or(-1);
 }
 
 void Recordset::Close()
 {
+    if (!m_open)
+        return;
+    if (m_pending.use_count() > 1 && !m_pending->count) {
+        // A status still waits for the count: it can only be taken now.
+        const long count = RecordCount();
+        if (count >= 0)
+            m_pending->count = count;
+        else
+            m_pending->error = m_countError;
+    }
+    m_pending->records = nullptr;
     m_open = false;
+    m_atEnd = true;
+    m_statement.reset();
     m_connection.reset();
 }
 
@@ -162,26 +190,24 @@ std::optional<FieldValue> Recordset::Fields(const QString &name) const
 
 std::optional<FieldValue> Recordset::Fields(int column) const
 {
-    if (!m_open || isBOF() || isEOF() || column < 0 || column >= columnCount())
+    if (!m_open || m_atEnd || column < 0 || column >= columnCount())
         return std::nullopt;
-    const Cell &value = cell(std::size_t(m_position) * m_names.size() + std::size_t(column));
-    const char *bytes = value.data;
-    switch (value.type) {
-    case FieldValue::Type::Null:
+    sqlite3_stmt *statement = m_statement->handle();
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return FieldValue::integer(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT:
+        return FieldValue::real(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        return FieldValue::text(text, sqlite3_column_bytes(statement, column));
+    }
+    case SQLITE_BLOB: {
+        const auto *blob = static_cast<const char *>(sqlite3_column_blob(statement, column));
+        return FieldValue::text(blob, sqlite3_column_bytes(statement, column),
+                                FieldValue::Type::Blob);
+    }
+    default:
         return FieldValue();
-    case FieldValue::Type::Integer: {
-        std::int64_t v;
-        std::memcpy(&v, bytes, sizeof v);
-        return FieldValue::integer(v);
     }
-    case FieldValue::Type::Real: {
-        double v;
-        std::memcpy(&v, bytes, sizeof v);
-        return FieldValue::real(v);
-    }
-    case FieldValue::Type::Text:
-    case FieldValue::Type::Blob:
-        return FieldValue::text(bytes, int(value.length), value.type);
-    }
-    return std::nullopt;
 }

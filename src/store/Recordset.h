@@ -1,20 +1,24 @@
-// The rows of one query, read in full when the query runs, positioned on the
-// first row. It keeps its connection open until it is closed or dropped.
+// The rows of one query, positioned on the first row and read one row at a
+// time as the caller moves on. It keeps its connection, and a read
+// transaction on it, until it is closed or dropped: every row it gives, and
+// its record count, come from the database as it was when the query ran.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 class Connection;
+class PreparedStatement;
 struct sqlite3_stmt;
 
 // One column value of the current row. A null value is told apart from an
-// empty text.
+// empty text. A text's bytes belong to the record set: they stay valid until
+// it moves to the next row or closes.
 class FieldValue {
 public:
     enum class Type : std::uint8_t { Null, Integer, Real, Text, Blob };
@@ -44,24 +48,31 @@ private:
     int m_length = 0;
 };
 
-// Where a record set keeps its values' bytes. It may outlive the record set
-// (a list that shows texts straight from it keeps it).
-struct RecordStorage {
-    std::vector<std::unique_ptr<char[]>> blocks;
-};
-
 class Recordset {
 public:
-    // Reads every row of a stepped-once-not-yet statement. `error` is set
-    // and false returned when stepping fails.
-    bool load(sqlite3_stmt *statement, QString &error);
-    void attach(std::shared_ptr<Connection> connection) { m_connection = std::move(connection); }
+    // Runs a query (one statement, `parameters` bound in order as text) on
+    // `connection` and reads its first row. Nothing, with `error` set, when
+    // that fails.
+    static std::unique_ptr<Recordset> open(std::shared_ptr<Connection> connection,
+                                           const QString &sql, const QStringList &parameters,
+                                           QString &error);
+    ~Recordset();
+    Recordset(const Recordset &) = delete;
+    Recordset &operator=(const Recordset &) = delete;
 
-    // Before the first row, and past the last (EOF is a C macro).
-    bool isBOF() const { return m_position < 0 || m_rows == 0; }
-    bool isEOF() const { return m_position >= m_rows || m_rows == 0; }
-    long RecordCount() const { return m_rows; }
+    // Before the first row (only when there is none), and past the last
+    // (EOF is a C macro). A closed record set is past its last row.
+    bool isBOF() const { return m_empty; }
+    bool isEOF() const { return m_atEnd; }
+    // The number of rows of the result. Rows not yet read are counted the
+    // first time this is asked (as costly as reading them), in the same
+    // read transaction. -1 when it can no longer be known (closed before
+    // anyone asked), or when counting fails (`countError` tells why).
+    long RecordCount();
+    QString countError() const { return m_countError; }
     void MoveNext();
+    // Lets go of the statement and the connection. Whoever waits for the
+    // record count (the query's status) gets it counted first.
     void Close();
 
     int columnCount() const { return int(m_names.size()); }
@@ -72,38 +83,36 @@ public:
     std::optional<FieldValue> Fields(const QString &name) const;
     std::optional<FieldValue> Fields(int column) const;
 
-    // The bytes behind the values, kept alive by whoever holds them.
-    std::shared_ptr<const RecordStorage> storage() const { return m_storage; }
+    // Shared with the query's status, which reads the count only when its
+    // text is read.
+    struct PendingCount {
+        Recordset *records = nullptr;
+        std::optional<long> count;
+        QString error;
+    };
+    std::shared_ptr<PendingCount> pendingCount() const { return m_pending; }
 
 private:
-    // A value of the current row: its type and its bytes, which lie in one
-    // of m_blocks (numbers are kept there too, as 8 bytes).
-    // Left uninitialised in bulk: every cell is written before it is read.
-    struct Cell {
-        const char *data;
-        std::uint32_t length;
-        FieldValue::Type type;
-    };
-    // Room for `size` bytes that never moves.
-    char *allocate(std::size_t size);
+    Recordset() = default;
+    // Reads the next row; false at the end (a row that cannot be read ends
+    // the rows too).
+    bool step();
+    std::optional<long> countRemaining();
 
     std::shared_ptr<Connection> m_connection;
+    std::unique_ptr<PreparedStatement> m_statement;
+    QString m_sql;
+    QStringList m_parameters;
     std::vector<QString> m_names;
-    // Cells in fixed chunks, so that growing never copies them.
-    static constexpr int kChunkBits = 12;
-    const Cell &cell(std::size_t index) const
-    {
-        return m_cells[index >> kChunkBits][index & ((std::size_t(1) << kChunkBits) - 1)];
-    }
-    void append(const Cell &cell);
-    std::vector<std::unique_ptr<Cell[]>> m_cells;
-    std::size_t m_cellCount = 0;
-    std::shared_ptr<RecordStorage> m_storage = std::make_shared<RecordStorage>();
-    char *m_free = nullptr;
-    std::size_t m_freeSize = 0;
-    long m_rows = 0;
-    long m_position = 0;
+
+    long m_rowsRead = 0; // rows reached so far, the current one included
+    std::optional<long> m_count;
+    QString m_countError;
+    bool m_empty = false;
+    bool m_atEnd = false;
+    bool m_stepFailed = false;
     bool m_open = true;
+    std::shared_ptr<PendingCount> m_pending = std::make_shared<PendingCount>();
 };
 
 using RecordsetPtr = std::unique_ptr<Recordset>;

@@ -4,7 +4,12 @@
 #include "store/DataTool.h"
 #include "store/DatabaseKey.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -47,6 +52,38 @@ bool writeFixtureDatabase(const QString &folder, const FixtureData &data)
         qWarning("fixture database: %s", qPrintable(error));
         return false;
     }
-    return insert(*db, "chat", data.chat) && insert(*db, "exam", data.exam)
-        && insert(*db, "MapEmendation", data.mapEmendation);
+    // One transaction: a file written row by row would be synced row by row.
+    return sqlite3_exec(db->handle(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK
+        && insert(*db, "chat", data.chat) && insert(*db, "exam", data.exam)
+        && insert(*db, "MapEmendation", data.mapEmendation)
+        && sqlite3_exec(db->handle(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool replaceFixtureDatabase(const QString &folder, const FixtureData &data)
+{
+    // Beside the folder, so that the rename stays on one file system.
+    const QString staging = folder + QStringLiteral(".new");
+    QDir().mkpath(staging);
+    const bool written = writeFixtureDatabase(staging, data);
+    const bool renamed =
+        written
+        && std::rename(QFile::encodeName(staging + QStringLiteral("/info.mvd")).constData(),
+                       QFile::encodeName(folder + QStringLiteral("/info.mvd")).constData())
+            == 0;
+    QDir(staging).removeRecursively();
+    return renamed;
+}
+
+int openHandles(const QString &path)
+{
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    if (!descriptors.exists())
+        return -1;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    int count = 0;
+    for (const QFileInfo &entry : descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!target.isEmpty() && entry.symLinkTarget() == target)
+            ++count;
+    }
+    return count;
 }

@@ -18,3 +18,11 @@ struct FixtureData {
 
 // Writes `folder`/info.mvd; false (with a test failure message) on error.
 bool writeFixtureDatabase(const QString &folder, const FixtureData &data);
+
+// Writes a new database beside `folder` and renames it over `folder`/info.mvd,
+// the way a data file is replaced while the program runs.
+bool replaceFixtureDatabase(const QString &folder, const FixtureData &data);
+
+// How many handles of this process are open on the file at `path`; -1 where
+// the system does not tell (no /proc).
+int openHandles(const QString &path);

@@ -1,0 +1,27 @@
+// An editable combo box that holds a hint text until the player replaces it,
+// never completes or inserts on its own, and reports every key release.
+#pragma once
+
+#include <QComboBox>
+
+class TextColumn;
+class TextListModel;
+
+class LookupComboBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit LookupComboBox(const QString &hint, QWidget *parent = nullptr);
+    TextListModel *textModel() const { return m_model; }
+    // Fills the drop-down list and puts the edit text back as it was.
+    void setItems(const TextColumn &items);
+
+Q_SIGNALS:
+    void keyReleased();
+
+protected:
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    TextListModel *m_model;
+};
