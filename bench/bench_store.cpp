@@ -2,7 +2,9 @@
 // the same query on an already open, unencrypted SQLite connection.
 #include "BenchData.h"
 #include "store/Collation.h"
+#include "store/Connection.h"
 #include "store/DataBase.h"
+#include "store/DatabaseKey.h"
 #include "store/Statement.h"
 #include "store/Statements.h"
 
@@ -19,6 +21,10 @@ Query statementFor(int which, int rows)
         return Statements::allChat();
     case 4:
         return Statements::chatByInitials(QStringLiteral("h"));
+    case 6:
+        return Statements::allExam();
+    case 8:
+        return Statements::examByInitials(QString());
     default:
         // An existing question, found by name.
         Q_UNUSED(rows);
@@ -95,6 +101,53 @@ void PlainOpenConnection(benchmark::State &state)
     state.counters["rows"] = double(count);
 }
 
+// The ways a record set that reads its rows as they are wanted can learn its
+// record count, on an open connection with the first row read: 0, a count
+// of the same query in the same read transaction; 1, stepping a second copy
+// of the statement to its end without reading a column.
+void RecordCountWay(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const int which = int(state.range(1));
+    const int way = int(state.range(2));
+    const QString folder = benchFolder(rows);
+    makeBenchDatabase(folder, rows);
+    const Query query = prepared(which, rows, folder);
+    QString error;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto connection = Connection::open(folder + QStringLiteral("/info.mvd"),
+                                           DatabaseKey::rawKeyHex(DatabaseKey::password()), error);
+        PreparedStatement main(connection->handle());
+        main.prepare(query.sql, query.parameters, error);
+        sqlite3_step(main.handle());
+        state.ResumeTiming();
+        long count = 0;
+        if (way == 0) {
+            PreparedStatement counter(connection->handle());
+            counter.prepare(QStringLiteral("select count(*) from (%1)").arg(query.sql),
+                            query.parameters, error);
+            if (sqlite3_step(counter.handle()) == SQLITE_ROW)
+                count = sqlite3_column_int64(counter.handle(), 0);
+        } else {
+            PreparedStatement copy(connection->handle());
+            copy.prepare(query.sql, query.parameters, error);
+            while (sqlite3_step(copy.handle()) == SQLITE_ROW)
+                ++count;
+        }
+        state.counters["rows"] = double(count);
+    }
+}
+
+void CountArguments(benchmark::internal::Benchmark *b)
+{
+    for (int rows : {10000, 100000})
+        for (int which : {2, 4, 6, 8})
+            for (int way : {0, 1})
+                b->Args({rows, which, way});
+    b->Unit(benchmark::kMillisecond);
+}
+
 void Arguments(benchmark::internal::Benchmark *b)
 {
     for (int rows : {1000, 10000, 100000})
@@ -107,5 +160,6 @@ void Arguments(benchmark::internal::Benchmark *b)
 
 BENCHMARK(RunQueryCall)->Apply(Arguments);
 BENCHMARK(PlainOpenConnection)->Apply(Arguments);
+BENCHMARK(RecordCountWay)->Apply(CountArguments);
 
 BENCHMARK_MAIN();
