@@ -653,4 +653,48 @@ bool writeAll(const QString &folder, QString *error)
     return true;
 }
 
+bool writeSource(const QString &path, QString *error)
+{
+    QByteArray out = "// Drawn by mvmapgen at build time: the program's artwork as pixels.\n"
+                     "#include \"core/Art.h\"\n\nnamespace ArtPixels {\n\nnamespace {\n\n";
+    QByteArray table;
+    for (const QString &name : fileNames()) {
+        const bool opaque = name == QLatin1String("title.png");
+        const QImage image = draw(name).convertToFormat(
+            opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) {
+            if (error)
+                *error = QStringLiteral("%1: nothing drawn").arg(name);
+            return false;
+        }
+        QByteArray id = name.chopped(4).toLatin1();
+        id.replace('-', '_');
+        out += "const quint32 " + id + "Data[] = {";
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *line = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if ((y * image.width() + x) % 8 == 0)
+                    out += "\n   ";
+                out += " 0x" + QByteArray::number(line[x], 16).rightJustified(8, '0') + "u,";
+            }
+        }
+        out += "\n};\n\n";
+        table += QStringLiteral("const Art::Pixels %1 = {%1Data, %2, %3, %4};\n")
+                     .arg(QString::fromLatin1(id))
+                     .arg(image.width())
+                     .arg(image.height())
+                     .arg(QLatin1String(opaque ? "true" : "false"))
+                     .toLatin1();
+    }
+    out += "} // namespace\n\n" + table + "\n} // namespace ArtPixels\n";
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("%1: could not be written: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
 } // namespace Artwork

@@ -1,5 +1,7 @@
 // The program's artwork: the map viewer's title picture and the window icons,
-// drawn as PNG pictures.
+// drawn as PNG pictures (for the desktop's icon theme) and as a C++ source
+// of their pixels (built into the program, which so needs no picture
+// decoder to show them).
 #pragma once
 
 #include <QImage>
@@ -17,5 +19,11 @@ QImage draw(const QString &fileName);
 
 // Writes every picture into `folder` (which must exist).
 bool writeAll(const QString &folder, QString *error);
+
+// Writes a C++ source file that defines, in namespace ArtPixels, one
+// `const Art::Pixels` per picture, named after its file without ".png"
+// ("marshveil-32.png" gives marshveil_32): the title picture as opaque
+// 0xffRRGGBB pixels, the icons as premultiplied 0xAARRGGBB.
+bool writeSource(const QString &path, QString *error);
 
 } // namespace Artwork

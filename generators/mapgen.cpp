@@ -8,6 +8,8 @@
 //       even), or 25 when the map has no row.
 //   mvmapgen art <folder>
 //       Writes the title picture and the icons as PNG files.
+//   mvmapgen artsource <file.cpp>
+//       Writes the same pictures' pixels as a C++ source for the program.
 //
 // The output depends on nothing but the arguments: the same input always
 // gives the same pictures.
@@ -42,7 +44,8 @@ int usage()
     std::fprintf(stderr,
                  "usage:\n"
                  "  mvmapgen maps <mapemendation.csv> <folder> <map name>...\n"
-                 "  mvmapgen art <folder>\n");
+                 "  mvmapgen art <folder>\n"
+                 "  mvmapgen artsource <file.cpp>\n");
     return 2;
 }
 
@@ -167,5 +170,13 @@ int main(int argc, char *argv[])
         return drawMaps(args[1], args[2], args.mid(3));
     if (args.size() == 2 && args[0] == QLatin1String("art"))
         return drawArt(args[1]);
+    if (args.size() == 2 && args[0] == QLatin1String("artsource")) {
+        QString error;
+        if (!Artwork::writeSource(args[1], &error)) {
+            complain(error);
+            return 1;
+        }
+        return 0;
+    }
     return usage();
 }

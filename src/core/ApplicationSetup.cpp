@@ -1,10 +1,10 @@
 #include "ApplicationSetup.h"
 
+#include "Art.h"
 #include "Fonts.h"
 #include "Version.h"
 
 #include <QApplication>
-#include <QIcon>
 
 namespace {
 
@@ -22,10 +22,7 @@ void setUpApplication()
     QApplication::setApplicationName(QStringLiteral("Marshveil"));
     // Lets the desktop match the windows to the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(MARSHVEIL_APP_ID));
-    QIcon icon;
-    for (const char *size : {"-32", "-48", ""})
-        icon.addFile(QStringLiteral(":/art/marshveil%1.png").arg(QLatin1String(size)));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(Art::icon(Art::Picture::Program));
     // The hidden map viewer outlives the other windows; the main window's
     // close ends the program.
     QApplication::setQuitOnLastWindowClosed(false);

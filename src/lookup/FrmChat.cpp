@@ -5,11 +5,11 @@
 #include "TextListModel.h"
 #include "TextListView.h"
 #include "core/App.h"
+#include "core/Art.h"
 #include "store/DataBase.h"
 #include "store/Statements.h"
 #include "store/TextReader.h"
 
-#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -17,7 +17,7 @@ FrmChat::FrmChat(App &app) : Form(app)
 {
     setObjectName(QStringLiteral("FrmChat"));
     setWindowTitle(QStringLiteral("聊天窗口常用动作"));
-    setWindowIcon(QIcon(QStringLiteral(":/art/chat.png")));
+    setWindowIcon(Art::icon(Art::Picture::Chat));
     resize(px(9450), px(2460));
 
     CmoChatInfo = new LookupComboBox(QStringLiteral("直接输入拼音首个字母可快速检索"), this);

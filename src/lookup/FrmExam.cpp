@@ -4,12 +4,12 @@
 #include "TextListModel.h"
 #include "TextListView.h"
 #include "core/App.h"
+#include "core/Art.h"
 #include "core/ControlArray.h"
 #include "store/DataBase.h"
 #include "store/Statements.h"
 #include "store/TextReader.h"
 
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
@@ -17,7 +17,7 @@ FrmExam::FrmExam(App &app) : Form(app)
 {
     setObjectName(QStringLiteral("FrmExam"));
     setWindowTitle(QStringLiteral("科举考试答题器"));
-    setWindowIcon(QIcon(QStringLiteral(":/art/exam.png")));
+    setWindowIcon(Art::icon(Art::Picture::Exam));
     resize(px(11040), px(2460));
 
     const QString tip = QStringLiteral("直接输入拼音首个字母可以迅速检索出需要的问题");

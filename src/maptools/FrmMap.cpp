@@ -3,33 +3,19 @@
 #include "MapMath.h"
 #include "PictureBox.h"
 #include "core/App.h"
+#include "core/Art.h"
 #include "core/Numbers.h"
 #include "core/Twips.h"
 
-#include <QIcon>
 #include <QLabel>
-
-namespace {
-
-QImage titlePicture()
-{
-    QImage picture(QStringLiteral(":/art/title.png"));
-    if (picture.isNull()) {
-        picture = QImage(380, 364, QImage::Format_RGB32);
-        picture.fill(QColor(236, 228, 205));
-    }
-    return picture;
-}
-
-} // namespace
 
 FrmMap::FrmMap(App &app) : Form(app), PicMap(new PictureBox(this)), ShpBound(PicMap->marker())
 {
     setObjectName(QStringLiteral("FrmMap"));
     setWindowTitle(QStringLiteral("地图查看器"));
-    setWindowIcon(QIcon(QStringLiteral(":/art/map.png")));
+    setWindowIcon(Art::icon(Art::Picture::Map));
     PicMap->setObjectName(QStringLiteral("PicMap"));
-    PicMap->setPicture(titlePicture());
+    PicMap->setPicture(Art::image(Art::Picture::Title));
     PicMap->setGeometry(QRect(QPoint(px(1560), px(600)), PicMap->size()));
     PicMap->setAccessibleName(QStringLiteral("地图"));
 

@@ -4,6 +4,7 @@
 #include "MapMath.h"
 #include "PictureBox.h"
 #include "core/App.h"
+#include "core/Art.h"
 #include "core/ControlArray.h"
 #include "core/Numbers.h"
 #include "core/TextBox.h"
@@ -12,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
@@ -23,7 +23,7 @@ FrmOption::FrmOption(App &app) : Form(app)
 {
     setObjectName(QStringLiteral("FrmOption"));
     setWindowTitle(QStringLiteral("选项"));
-    setWindowIcon(QIcon(QStringLiteral(":/art/option.png")));
+    setWindowIcon(Art::icon(Art::Picture::Option));
     setFixedSize(px(1590), px(3090));
 
     Frame1 = new QGroupBox(QStringLiteral("地图参数设定"), this);
