@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Times start-up to the main window shown, against a bare Qt Widgets window
-# started the same way, alternating the two; prints the medians.
+# Start-up of the program to its main window on the screen, against a
+# reference: a bare Qt window showing one line of Chinese text in the same
+# typeface, started the same way. The two alternate; prints the medians of
+# the CPU time used (user and system) and of the resident memory once
+# shown, side by side, with their ratios.
 # Usage: bench/startup.sh <build dir> [runs]   (needs a display, or xvfb-run)
 set -euo pipefail
 build=${1:-build}
@@ -11,23 +14,22 @@ trap 'rm -rf "$folder"' EXIT
 cp -r "$build/stage/info.mvd" "$build/stage/map" "$folder/"
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-time_once() {
-  local start end
-  start=$(date +%s%N)
-  "$@" > /dev/null 2>&1
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000))
-}
 
 "$exe" marshveil "$folder" > /dev/null 2>&1 # first run writes config.mvd; both warm the caches
-"$exe" bare > /dev/null 2>&1
-app=(); bare=()
+"$exe" reference > /dev/null 2>&1
+app_cpu=(); app_rss=(); ref_cpu=(); ref_rss=()
 for ((i = 0; i < runs; i++)); do
-  app+=("$(time_once "$exe" marshveil "$folder")")
-  bare+=("$(time_once "$exe" bare)")
+  read -r cpu rss < <("$exe" marshveil "$folder" 2>/dev/null)
+  app_cpu+=("$cpu"); app_rss+=("$rss")
+  read -r cpu rss < <("$exe" reference 2>/dev/null)
+  ref_cpu+=("$cpu"); ref_rss+=("$rss")
 done
-a=$(printf '%s\n' "${app[@]}" | median)
-b=$(printf '%s\n' "${bare[@]}" | median)
-echo "marshveil start-up: ${a} us (median of $runs)"
-echo "bare Qt window:     ${b} us (median of $runs)"
-awk -v a="$a" -v b="$b" 'BEGIN { printf "ratio: %.2f\n", a / b }'
+ac=$(printf '%s\n' "${app_cpu[@]}" | median)
+ar=$(printf '%s\n' "${app_rss[@]}" | median)
+rc=$(printf '%s\n' "${ref_cpu[@]}" | median)
+rr=$(printf '%s\n' "${ref_rss[@]}" | median)
+echo "medians of $runs runs        CPU time     resident memory"
+printf 'marshveil              %8.0f us   %8.0f kB\n' "$ac" "$ar"
+printf 'reference (one line)   %8.0f us   %8.0f kB\n' "$rc" "$rr"
+awk -v ac="$ac" -v rc="$rc" -v ar="$ar" -v rr="$rr" \
+  'BEGIN { printf "ratio                  %8.2fx     %8.2fx\n", ac / rc, ar / rr }'
