@@ -1,8 +1,12 @@
 // The map tools' arithmetic: marker size and centring, the pointer read-out
-// and its label's place, and the outline of each marker shape.
+// and its label's place, the outline of each marker shape, and what the
+// marker accepts.
 #include "maptools/MapMath.h"
+#include "maptools/RangeMarker.h"
 
 #include <QTest>
+
+#include <limits>
 
 class TestMapMath : public QObject {
     Q_OBJECT
@@ -18,6 +22,8 @@ private Q_SLOTS:
     void labelSide();
     void shapeOutline_data();
     void shapeOutline();
+    void markerAccepts_data();
+    void markerAccepts();
 };
 
 void TestMapMath::scaleFactor_data()
@@ -151,6 +157,55 @@ void TestMapMath::shapeOutline()
     // A tall box keeps the width as the side.
     if (shape == 1)
         QCOMPARE(MapMath::shapeOutline(shape, QRectF(0, 0, 20, 60)), QRectF(0, 20, 20, 20));
+}
+
+void TestMapMath::markerAccepts_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<float>("value");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("shape 0") << "shape" << 0.0f << true;
+    QTest::newRow("shape 5") << "shape" << 5.0f << true;
+    QTest::newRow("shape 6 refused") << "shape" << 6.0f << false;
+    QTest::newRow("shape -1 refused") << "shape" << -1.0f << false;
+    QTest::newRow("fill 0") << "fill" << 0.0f << true;
+    QTest::newRow("fill 7") << "fill" << 7.0f << true;
+    QTest::newRow("fill 8 refused") << "fill" << 8.0f << false;
+    QTest::newRow("fill -1 refused") << "fill" << -1.0f << false;
+    QTest::newRow("width 0") << "width" << 0.0f << true;
+    QTest::newRow("width 1250") << "width" << 1250.0f << true;
+    QTest::newRow("negative width refused") << "width" << -15.0f << false;
+    QTest::newRow("NaN width refused") << "width" << std::numeric_limits<float>::quiet_NaN() << false;
+    QTest::newRow("negative height refused") << "height" << -15.0f << false;
+}
+
+void TestMapMath::markerAccepts()
+{
+    QFETCH(QString, property);
+    QFETCH(float, value);
+    QFETCH(bool, accepted);
+
+    int changes = 0;
+    RangeMarker marker([&changes] { ++changes; });
+    // Until set, the marker has the viewer's design: 600 x 600 at 2400, 1800,
+    // a rectangle with no fill.
+    QCOMPARE(marker.pixelBox(), QRectF(160, 120, 40, 40));
+    const auto read = [&] {
+        return property == QLatin1String("shape")   ? float(marker.shapeCode())
+            : property == QLatin1String("fill")    ? float(marker.fillStyle())
+            : property == QLatin1String("width")   ? marker.Width()
+                                                    : marker.Height();
+    };
+    const float before = read();
+    const bool result = property == QLatin1String("shape") ? marker.setShape(int(value))
+        : property == QLatin1String("fill")                ? marker.setFillStyle(int(value))
+        : property == QLatin1String("width")               ? marker.setWidth(value)
+                                                           : marker.setHeight(value);
+    QCOMPARE(result, accepted);
+    QCOMPARE(read(), accepted ? value : before);
+    // Whoever draws the marker hears of each change, and only of changes.
+    QCOMPARE(changes, accepted ? 1 : 0);
 }
 
 QTEST_APPLESS_MAIN(TestMapMath)

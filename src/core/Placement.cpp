@@ -6,13 +6,12 @@
 std::optional<QPointF> cornerPosition(std::int16_t locked, std::int16_t corner,
                                       QSizeF screen, QSizeF window)
 {
-    constexpr double kBottomGap = 400.0;
     if (corner < 0 || corner > 3 || locked != 1)
         return std::nullopt;
     const bool right = corner == 0 || corner == 1;
     const bool bottom = corner == 0 || corner == 2;
     return QPointF(right ? screen.width() - window.width() : 0.0,
-                   bottom ? screen.height() - window.height() - kBottomGap : 0.0);
+                   bottom ? screen.height() - window.height() - kScreenBottomGap : 0.0);
 }
 
 void PlaceAtCorner(std::int16_t locked, std::int16_t corner, Placeable &window, QSizeF screen)

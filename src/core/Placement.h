@@ -1,6 +1,8 @@
 // Docking a window to a corner of the screen, and the file-exists test.
 #pragma once
 
+#include "Placeable.h"
+
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -8,21 +10,14 @@
 #include <cstdint>
 #include <optional>
 
-// A window as the placement sees it: its outer size and position in twips.
-class Placeable {
-public:
-    virtual ~Placeable() = default;
-    virtual double Width() const = 0;
-    virtual double Height() const = 0;
-    virtual void setLeft(double twips) = 0;
-    virtual void setTop(double twips) = 0;
-    // Told after the window was put into a corner of a screen of that size.
-    virtual void placedAtCorner(std::int16_t /*corner*/, QSizeF /*screen*/) {}
-};
+// Windows keep their lower edge this many twips above the screen's bottom
+// (room for the taskbar): docked in a bottom corner, at the map viewer's
+// first-run place, and the lookup windows when they open.
+constexpr double kScreenBottomGap = 400.0;
 
 // Where the outer frame of a window of size `window` stands in `corner` of a
 // screen of size `screen` (all twips). The bottom corners keep the window's
-// lower edge 400 twips above the screen's bottom. Nothing for a lock flag
+// lower edge kScreenBottomGap above the screen's bottom. Nothing for a lock flag
 // other than exactly 1 or a corner outside 0..3. No rounding is done here.
 std::optional<QPointF> cornerPosition(std::int16_t locked, std::int16_t corner,
                                       QSizeF screen, QSizeF window);

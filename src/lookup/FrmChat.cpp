@@ -2,6 +2,7 @@
 
 #include "CopyNote.h"
 #include "LookupComboBox.h"
+#include "LookupLayout.h"
 #include "TextListModel.h"
 #include "TextListView.h"
 #include "core/App.h"
@@ -13,7 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-FrmChat::FrmChat(App &app) : Form(app)
+FrmChat::FrmChat(App &app) : LookupWindow(app)
 {
     setObjectName(QStringLiteral("FrmChat"));
     setWindowTitle(QStringLiteral("聊天窗口常用动作"));
@@ -51,8 +52,7 @@ FrmChat::FrmChat(App &app) : Form(app)
 
 void FrmChat::Form_Load()
 {
-    setLeft(0);
-    setTop(m_app.env.screenSizeTwips().height() - kDesignedOuterHeight - 400);
+    placeAtOpening();
     // The drop-down list takes every name at once; the list shows the same.
     std::vector<TextColumn> names;
     namesOf(Statements::allChat()).readAll(names);
@@ -66,23 +66,9 @@ void FrmChat::showEvent(QShowEvent *event)
     CmoChatInfo->setFocus();
 }
 
-void FrmChat::resizeEvent(QResizeEvent *event)
-{
-    Form::resizeEvent(event);
-    Form_Resize();
-}
-
 void FrmChat::Form_Resize()
 {
-    // From the outer size; a size that would be negative is left alone.
-    const double width = Width() - 100;
-    const double height = Height() - 700;
-    QRect r = LstChatInfo->geometry();
-    if (width >= 0)
-        r.setWidth(px(width));
-    if (height >= 0)
-        r.setHeight(px(height));
-    LstChatInfo->setGeometry(r);
+    sizeList(LstChatInfo, LookupLayout::listWidth(Width()), LookupLayout::listHeight(Height()));
 }
 
 TextReader FrmChat::namesOf(const Query &query) const

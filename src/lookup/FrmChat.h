@@ -2,7 +2,7 @@
 // of its name; choosing it puts the action's code on the clipboard.
 #pragma once
 
-#include "core/Form.h"
+#include "LookupWindow.h"
 
 class QPushButton;
 struct Query;
@@ -11,14 +11,14 @@ class LookupComboBox;
 class TextReader;
 class TextListView;
 
-class FrmChat : public Form {
+class FrmChat : public LookupWindow {
     Q_OBJECT
 
 public:
     explicit FrmChat(App &app);
 
     void Form_Load() override;
-    void Form_Resize();
+    void Form_Resize() override;
     void CmdChatInfoAll_Click();
     void CmoChatInfo_KeyUp();
     void CmoChatInfo_Click();
@@ -30,10 +30,7 @@ public:
     // Says for a moment beside the chosen row that its code was copied.
     CopyNote *copyNote = nullptr;
 
-    static constexpr double kDesignedOuterHeight = 2865;
-
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

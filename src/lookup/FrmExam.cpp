@@ -1,6 +1,7 @@
 #include "FrmExam.h"
 
 #include "LookupComboBox.h"
+#include "LookupLayout.h"
 #include "TextListModel.h"
 #include "TextListView.h"
 #include "core/App.h"
@@ -13,7 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-FrmExam::FrmExam(App &app) : Form(app)
+FrmExam::FrmExam(App &app) : LookupWindow(app)
 {
     setObjectName(QStringLiteral("FrmExam"));
     setWindowTitle(QStringLiteral("科举考试答题器"));
@@ -73,13 +74,9 @@ FrmExam::FrmExam(App &app) : Form(app)
 
 void FrmExam::Form_Load()
 {
-    const QSizeF screen = m_app.env.screenSizeTwips();
-    setLeft(0);
-    setTop(screen.height() - kDesignedOuterHeight - 400);
-    setWidth(screen.width());
-    QRect questions = LstExamInfo[0]->geometry();
-    questions.setWidth(px(Width() - kAnswersWidth));
-    LstExamInfo[0]->setGeometry(questions);
+    placeAtOpening();
+    setWidth(m_app.env.screenSizeTwips().width());
+    sizeList(LstExamInfo[0], Width() - kAnswersWidth, std::nullopt);
     // The drop-down list takes every question at once; the lists show the
     // same rows.
     std::vector<TextColumn> rows;
@@ -99,27 +96,11 @@ void FrmExam::showEvent(QShowEvent *event)
     CmdExamInfoAll->setFocus();
 }
 
-void FrmExam::resizeEvent(QResizeEvent *event)
-{
-    Form::resizeEvent(event);
-    Form_Resize();
-}
-
 void FrmExam::Form_Resize()
 {
-    // From the outer size; a size that would be negative is left alone.
-    const double questionsWidth = Width() - kAnswersWidth - 100;
-    const double height = Height() - 700;
-    QRect answers = LstExamInfo[1]->geometry();
-    QRect questions = LstExamInfo[0]->geometry();
-    if (height >= 0) {
-        answers.setHeight(px(height));
-        questions.setHeight(px(height));
-    }
-    if (questionsWidth >= 0)
-        questions.setWidth(px(questionsWidth));
-    LstExamInfo[1]->setGeometry(answers);
-    LstExamInfo[0]->setGeometry(questions);
+    const auto height = LookupLayout::listHeight(Height());
+    sizeList(LstExamInfo[1], std::nullopt, height);
+    sizeList(LstExamInfo[0], LookupLayout::listWidth(Width() - kAnswersWidth), height);
 }
 
 TextReader FrmExam::rowsOf(const Query &query) const

@@ -3,7 +3,7 @@
 // shows in red.
 #pragma once
 
-#include "core/Form.h"
+#include "LookupWindow.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +16,7 @@ class TextListView;
 class TextReader;
 struct Query;
 
-class FrmExam : public Form {
+class FrmExam : public LookupWindow {
     Q_OBJECT
 
 public:
@@ -24,7 +24,7 @@ public:
 
     void Form_Load() override;
     void Form_Unload() override;
-    void Form_Resize();
+    void Form_Resize() override;
     void CmdExamInfoAll_Click();
     void CmoExamInfo_KeyUp();
     void CmoExamInfo_Click();
@@ -37,11 +37,10 @@ public:
     QLabel *Label2 = nullptr;
     QLabel *LblAnswer = nullptr;
 
-    static constexpr double kDesignedOuterHeight = 2865;
+    // The answers list's designed width; the questions take the rest.
     static constexpr double kAnswersWidth = 3255;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

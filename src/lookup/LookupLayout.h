@@ -1,0 +1,27 @@
+// Where the two lookup windows (chat actions, exam answers) open and how
+// their lists follow the window's size, in twips.
+#pragma once
+
+#include <optional>
+
+namespace LookupLayout {
+
+// The outer height that both windows are designed with.
+constexpr double kDesignedOuterHeight = 2865;
+// What the window's frame takes beside a list.
+constexpr double kBesideList = 100;
+// What the search row above a list and the frame take.
+constexpr double kAboveAndBelowList = 700;
+
+// The Top at which a lookup window opens, at the screen's left edge: its
+// designed outer height above the screen's bottom gap.
+double openingTop(double screenHeight);
+
+// A list's width for `room` twips of outer width (the window's outer width
+// less whatever else stands beside the list), and its height for the
+// window's outer height. Nothing when the window is too small: the list then
+// keeps that side as it was.
+std::optional<double> listWidth(double room);
+std::optional<double> listHeight(double outerHeight);
+
+} // namespace LookupLayout

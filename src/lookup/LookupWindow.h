@@ -1,0 +1,26 @@
+// What the two lookup windows (FrmChat, FrmExam) share: they open at the
+// screen's bottom-left, and their lists follow the window's size.
+#pragma once
+
+#include "core/Form.h"
+
+#include <optional>
+
+class LookupWindow : public Form {
+    Q_OBJECT
+
+public:
+    using Form::Form;
+
+    // Fits the lists to the window's outer size; runs on every resize.
+    virtual void Form_Resize() = 0;
+
+protected:
+    // Left 0, and the Top of LookupLayout::openingTop().
+    void placeAtOpening();
+    // Sets a list's width and height in twips; a side that is nothing keeps
+    // its size.
+    void sizeList(QWidget *list, std::optional<double> width, std::optional<double> height);
+
+    void resizeEvent(QResizeEvent *event) override;
+};
