@@ -10,10 +10,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+// The address space the data tool gets in lackOfMemoryIsReported: room for
+// the program and its libraries, not for the records of that test.
+constexpr int kMemoryLimitKiB = 100000;
 
 QString writeText(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
 {
@@ -35,10 +45,16 @@ private Q_SLOTS:
     void csvFaults_data();
     void csvFaults();
     void csvQuoting();
+    void csvRecordsAcrossReads();
     void buildFillsInitials();
     void badSourceLeavesNoDatabase_data();
     void badSourceLeavesNoDatabase();
     void dumpAndCheck();
+    void dumpKeepsEveryByte();
+    void errorsNameTheFile_data();
+    void errorsNameTheFile();
+    void replacesTheOutputInOneStep();
+    void lackOfMemoryIsReported();
     void checkFindsMissingTable();
     void sampleSourcesAreClean();
 };
@@ -80,7 +96,16 @@ void TestDataTool::csvFaults_data()
     QTest::newRow("unclosed quote") << QByteArray("a,b\n1,\"open\n2,3\n") << "line 2: a quoted field is never closed";
     QTest::newRow("text after a quote") << QByteArray("a,b\n\"x\"y,2\n") << "line 2: text after a closing quote";
     QTest::newRow("stray quote") << QByteArray("a,b\n1,x\"y\n") << "line 2: a quote inside an unquoted field";
-    QTest::newRow("not UTF-8") << QByteArray("a,b\n\xc4\xe3,\xba\xc3\n") << "the file is not UTF-8 text";
+    QTest::newRow("not UTF-8") << QByteArray("a,b\n\xc4\xe3,\xba\xc3\n") << "line 2: not UTF-8 text";
+    QTest::newRow("not UTF-8 on a later line of a quoted field")
+        << QByteArray("a,b\n1,2\n\"x\ny\xff\",1\n") << "line 4: not UTF-8 text";
+    QTest::newRow("UTF-8 cut short at the end") << QByteArray("a,b\n1,\xe9\x95") << "line 2: not UTF-8 text";
+    QTest::newRow("UTF-16 surrogate written as UTF-8")
+        << QByteArray("a,b\n1,\xed\xa0\x80\n") << "line 2: not UTF-8 text";
+    QTest::newRow("NUL byte in a field") << QByteArray("a,b\n1,/h") + '\0' + "s\n" << "line 2: a NUL byte in a field";
+    QTest::newRow("record too long")
+        << QByteArray("a,b\n1,2\n3," + QByteArray(16 * 1024 * 1024, 'x') + "\n")
+        << "line 3: a record longer than 16 MiB";
     QTest::newRow("line counted past a quoted line break")
         << QByteArray("a,b\n\"x\ny\",1\n1\n") << "line 4: 1 fields where the header has 2";
 }
@@ -105,6 +130,27 @@ void TestDataTool::csvQuoting()
     QCOMPARE(table.records.size(), std::size_t(1));
     QCOMPARE(table.records[0].fields, fields);
     QCOMPARE(table.records[0].line, 2);
+}
+
+void TestDataTool::csvRecordsAcrossReads()
+{
+    // Enough records, with CR LF line ends and quoted fields holding quotes,
+    // that the reader's reads split records, fields, quote pairs and CR LF.
+    QByteArray data = "\xEF\xBB\xBFname,note\r\n";
+    const int count = 20000;
+    for (int i = 0; i < count; ++i)
+        data += "\"长城" + QByteArray::number(i) + "\",\"a \"\"b\"\"\r\nc\"\r\n";
+    CsvTable table;
+    QString error;
+    QVERIFY2(Csv::parse(data, table, error), qPrintable(error));
+    QCOMPARE(table.header, QStringList({QStringLiteral("name"), QStringLiteral("note")}));
+    QCOMPARE(table.records.size(), std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const CsvRecord &record = table.records[std::size_t(i)];
+        QCOMPARE(record.fields[0], QStringLiteral("长城%1").arg(i));
+        QCOMPARE(record.fields[1], QStringLiteral("a \"b\"\r\nc"));
+        QCOMPARE(record.line, 2 + 2 * i);
+    }
 }
 
 void TestDataTool::buildFillsInitials()
@@ -143,6 +189,10 @@ void TestDataTool::badSourceLeavesNoDatabase_data()
                                << "exam.csv: line 3: 2 fields where the header has 3";
     QTest::newRow("missing column") << QByteArray("ExamQuestion,Answer,exampy\nq,a,\n")
                                     << "exam.csv: line 1: the header has no column ExamAnswer";
+    QTest::newRow("NUL byte") << QByteArray("ExamQuestion,ExamAnswer,exampy\nq,a") + '\0' + "b,\n"
+                              << "exam.csv: line 2: a NUL byte in a field";
+    QTest::newRow("not UTF-8") << QByteArray("ExamQuestion,ExamAnswer,exampy\nq,a,\nq2,\xb1\xb1\xbe\xa9,\n")
+                               << "exam.csv: line 3: not UTF-8 text";
     QTest::newRow("extra column")
         << QByteArray("ExamQuestion,ExamAnswer,exampy,note\nq,a,,n\n")
         << "exam.csv: line 1: the header has 4 columns, 3 expected (ExamQuestion,ExamAnswer,exampy)";
@@ -190,6 +240,172 @@ void TestDataTool::dumpAndCheck()
     QVERIFY(report.contains(QStringLiteral("chat: 2 rows")));
     QVERIFY(report.contains(QStringLiteral("exam: 0 rows")));
     QVERIFY(!DataTool::check(out, "wrong password", report));
+}
+
+void TestDataTool::dumpKeepsEveryByte()
+{
+    // A value the data tool would not take from a CSV file (a NUL byte) may
+    // still be in a database made another way: a dump keeps it whole.
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("info.mvd"));
+    QString error;
+    {
+        auto db = DataTool::createDatabase(out, DatabaseKey::password(), error);
+        QVERIFY2(db, qPrintable(error));
+        const QString code = QString::fromUtf8("/h\0s", 4);
+        QVERIFY(db->execute(QStringLiteral("INSERT INTO chat VALUES('挥手', ?, 'hs')"), {code}, error));
+    }
+    QVERIFY2(DataTool::dump(out, dir.filePath(QStringLiteral("dump")), DatabaseKey::password(), error),
+             qPrintable(error));
+    QFile dumped(dir.filePath(QStringLiteral("dump/chat.csv")));
+    QVERIFY(dumped.open(QIODevice::ReadOnly));
+    QCOMPARE(dumped.readAll(), QByteArray("chatinfo,chatcode,chatpy\n挥手,/h") + '\0' + "s,hs\n");
+}
+
+void TestDataTool::errorsNameTheFile_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("path");     // relative to the test's folder
+    QTest::addColumn<QString>("expected"); // the error, after "<folder>/"
+
+    QTest::newRow("build into a missing folder")
+        << "build" << "none/info.mvd" << "none/info.mvd: cannot be written: the folder does not exist";
+    QTest::newRow("build into a folder that cannot be written")
+        << "build" << "locked/info.mvd" << "locked/info.mvd: cannot be written: unable to open database file";
+    QTest::newRow("check with the wrong password")
+        << "check" << "info.mvd" << "info.mvd: chat: file is encrypted or is not a database";
+    QTest::newRow("dump with the wrong password")
+        << "dump" << "info.mvd" << "info.mvd: chat: file is encrypted or is not a database";
+    QTest::newRow("build from a missing CSV")
+        << "build-from" << "missing.csv" << "missing.csv: cannot be read: No such file or directory";
+}
+
+void TestDataTool::errorsNameTheFile()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    const QString chat = writeText(dir, QStringLiteral("chat.csv"), "chatinfo,chatcode,chatpy\n挥手,/hs,\n");
+    QString error;
+    QVERIFY(DataTool::build(chat, QString(), QString(), dir.filePath(QStringLiteral("info.mvd")),
+                            DatabaseKey::password(), error));
+    QString folder = dir.path();
+    if (path.startsWith(QLatin1String("locked/"))) {
+        // A folder that cannot be written. The super-user writes anywhere
+        // that permissions forbid, but not into /proc.
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("locked")));
+        QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QFile probe(dir.filePath(QStringLiteral("locked/probe")));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+#ifdef Q_OS_LINUX
+            path = QStringLiteral("info.mvd");
+            folder = QStringLiteral("/proc");
+            expected.replace(QLatin1String("locked/"), QString());
+#else
+            QSKIP("no folder here that this user cannot write");
+#endif
+        }
+    }
+    const QString target = folder + QLatin1Char('/') + path;
+    QString message;
+    bool ok = true;
+    if (command == QLatin1String("build")) {
+        ok = DataTool::build(chat, QString(), QString(), target, DatabaseKey::password(), message);
+    } else if (command == QLatin1String("build-from")) {
+        ok = DataTool::build(target, QString(), QString(), dir.filePath(QStringLiteral("new.mvd")),
+                             DatabaseKey::password(), message);
+    } else if (command == QLatin1String("check")) {
+        ok = DataTool::check(target, "wrong password", message);
+    } else {
+        ok = DataTool::dump(target, dir.filePath(QStringLiteral("dump")), "wrong password", message);
+    }
+    QVERIFY(!ok);
+    QCOMPARE(message.split(QLatin1Char('\n')).first(), folder + QLatin1Char('/') + expected);
+    QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TestDataTool::replacesTheOutputInOneStep()
+{
+#ifdef Q_OS_LINUX
+    // The earlier database must never be missing: the new one takes its
+    // place in one rename, with no removal of the old name before it.
+    QTemporaryDir dir;
+    const QString chat = writeText(dir, QStringLiteral("chat.csv"), "chatinfo,chatcode,chatpy\n挥手,/hs,\n");
+    const QString out = dir.filePath(QStringLiteral("info.mvd"));
+    QString error;
+    QVERIFY(DataTool::build(chat, QString(), QString(), out, DatabaseKey::password(), error));
+
+    const int watch = inotify_init1(IN_NONBLOCK);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(),
+                              IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM)
+            >= 0);
+    QVERIFY2(DataTool::build(chat, QString(), QString(), out, DatabaseKey::password(), error),
+             qPrintable(error));
+    QStringList events;
+    alignas(inotify_event) char buffer[16384];
+    ssize_t length;
+    while ((length = read(watch, buffer, sizeof buffer)) > 0) {
+        for (char *p = buffer; p < buffer + length;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(p);
+            const QString name = QString::fromUtf8(event->len ? event->name : "");
+            const QString what = event->mask & IN_DELETE     ? QStringLiteral("deleted")
+                                 : event->mask & IN_MOVED_TO ? QStringLiteral("moved to")
+                                                             : QStringLiteral("moved from");
+            if (name.startsWith(QLatin1String("info.mvd")) && !name.endsWith(QLatin1String("-journal")))
+                events << what + QLatin1Char(' ') + name;
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    QCOMPARE(events, QStringList({QStringLiteral("moved from info.mvd.building"),
+                                  QStringLiteral("moved to info.mvd")}));
+#else
+    QSKIP("watches the folder with inotify");
+#endif
+}
+
+void TestDataTool::lackOfMemoryIsReported()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer needs far more address space than the limit leaves");
+#elif defined(Q_OS_UNIX)
+    // With too little memory for the build the tool says so, exits with 1
+    // (not an abort) and leaves neither a half-built file nor a journal; the
+    // earlier database stays.
+    QTemporaryDir dir;
+    QByteArray big = "chatinfo,chatcode,chatpy\n";
+    for (int i = 0; i < 4; ++i)
+        big += "挥手" + QByteArray::number(i) + ',' + QByteArray(15 * 1024 * 1024, 'x') + ",hs\n";
+    const QString chat = writeText(dir, QStringLiteral("chat.csv"), big);
+    const QString out = dir.filePath(QStringLiteral("info.mvd"));
+    writeText(dir, QStringLiteral("info.mvd"), "earlier build");
+    QProcess tool;
+    tool.start(QStringLiteral("/bin/sh"),
+               {QStringLiteral("-c"), QStringLiteral("ulimit -v %1 && exec \"$0\" build \"$1\" '' '' \"$2\"")
+                                          .arg(kMemoryLimitKiB),
+                QStringLiteral(MARSHVEIL_MVDATA), chat, out});
+    QVERIFY(tool.waitForFinished(120000));
+    const QString message = QString::fromUtf8(tool.readAllStandardError());
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 1);
+    QVERIFY2((message.startsWith(QStringLiteral("mvdata: ") + out)
+              || message.startsWith(QStringLiteral("mvdata: ") + chat))
+                 && message.contains(QLatin1String("out of memory")),
+             qPrintable(message));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+             QStringList({QStringLiteral("chat.csv"), QStringLiteral("info.mvd")}));
+    QFile old(out);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("earlier build"));
+#else
+    QSKIP("limits memory with ulimit");
+#endif
 }
 
 void TestDataTool::checkFindsMissingTable()

@@ -5,6 +5,10 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <cstdio>
+#include <exception>
+#include <new>
+
 namespace {
 
 int usage()
@@ -18,12 +22,8 @@ int usage()
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int run(const QStringList &args)
 {
-    QCoreApplication application(argc, argv);
-    const QStringList args = QCoreApplication::arguments().mid(1);
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (args.isEmpty())
@@ -52,4 +52,21 @@ int main(int argc, char *argv[])
         return ok ? 0 : 1;
     }
     return usage();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Any fault is told, never a silent abort; the data tool itself removes
+    // what it had half written.
+    try {
+        QCoreApplication application(argc, argv);
+        return run(QCoreApplication::arguments().mid(1));
+    } catch (const std::bad_alloc &) {
+        std::fputs("mvdata: out of memory\n", stderr);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "mvdata: %s\n", e.what());
+    }
+    return 1;
 }

@@ -5,11 +5,15 @@
 #include "DatabaseKey.h"
 #include "Pinyin.h"
 #include "Statement.h"
-#include "core/SafeWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include <filesystem>
+#include <new>
+#include <system_error>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -43,18 +47,22 @@ InitialsColumn initialsColumnOf(const QString &table)
     return {};
 }
 
+// Reads one CSV source record by record and inserts each as it comes, with
+// one prepared statement, so that memory does not grow with the file.
 bool importTable(Connection &db, const TableInfo &table, const QString &csvPath,
                  const PinyinInitials &pinyin, QString &error)
 {
     QFile file(csvPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: cannot be read").arg(csvPath);
+        error = QStringLiteral("%1: cannot be read: %2").arg(csvPath, file.errorString());
         return false;
     }
-    CsvTable csv;
-    QString csvError;
-    if (!Csv::parse(file.readAll(), csv, csvError)) {
-        error = QStringLiteral("%1: %2").arg(csvPath, csvError);
+    CsvReader reader(file);
+    CsvRecord header;
+    if (!reader.next(header)) {
+        const QString what =
+            reader.error().isEmpty() ? QStringLiteral("line 1: no header") : reader.error();
+        error = QStringLiteral("%1: %2").arg(csvPath, what);
         return false;
     }
 
@@ -63,8 +71,8 @@ bool importTable(Connection &db, const TableInfo &table, const QString &csvPath,
     std::vector<int> source;
     for (const QString &column : table.columns) {
         int found = -1;
-        for (int i = 0; i < csv.header.size(); ++i) {
-            if (csv.header[i].trimmed().compare(column, Qt::CaseInsensitive) == 0)
+        for (int i = 0; i < header.fields.size(); ++i) {
+            if (header.fields[i].trimmed().compare(column, Qt::CaseInsensitive) == 0)
                 found = i;
         }
         if (found < 0) {
@@ -73,10 +81,10 @@ bool importTable(Connection &db, const TableInfo &table, const QString &csvPath,
         }
         source.push_back(found);
     }
-    if (csv.header.size() != table.columns.size()) {
+    if (header.fields.size() != table.columns.size()) {
         error = QStringLiteral("%1: line 1: the header has %2 columns, %3 expected (%4)")
                     .arg(csvPath)
-                    .arg(csv.header.size())
+                    .arg(header.fields.size())
                     .arg(table.columns.size())
                     .arg(table.columns.join(QLatin1Char(',')));
         return false;
@@ -89,20 +97,87 @@ bool importTable(Connection &db, const TableInfo &table, const QString &csvPath,
     QString placeholders;
     for (int i = 0; i < table.columns.size(); ++i)
         placeholders += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-    const QString sql = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+    PreparedStatement insert(db.handle());
+    if (!insert.prepare(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
                             .arg(QString::fromLatin1(table.name),
-                                 table.columns.join(QLatin1Char(',')), placeholders);
-    for (const CsvRecord &record : csv.records) {
-        QStringList values;
+                                 table.columns.join(QLatin1Char(',')), placeholders),
+                        error)) {
+        error = QStringLiteral("%1: %2").arg(csvPath, error);
+        return false;
+    }
+    CsvRecord record;
+    QStringList values;
+    while (reader.next(record)) {
+        if (record.fields.size() != header.fields.size()) {
+            error = QStringLiteral("%1: %2").arg(
+                csvPath, Csv::fieldCountError(record, header.fields.size()));
+            return false;
+        }
+        values.clear();
         for (const int i : source)
             values << record.fields[i];
         if (initialsIndex >= 0 && values[initialsIndex].trimmed().isEmpty())
             values[initialsIndex] = pinyin.of(values[sourceIndex]);
         QString insertError;
-        if (!db.execute(sql, values, insertError)) {
-            error = QStringLiteral("%1: line %2: %3").arg(csvPath).arg(record.line).arg(insertError);
+        if (!insert.run(values, insertError)) {
+            error = QStringLiteral("%1: line %2: %3")
+                        .arg(csvPath)
+                        .arg(record.line)
+                        .arg(insertError);
             return false;
         }
+    }
+    if (!reader.error().isEmpty()) {
+        error = QStringLiteral("%1: %2").arg(csvPath, reader.error());
+        return false;
+    }
+    return true;
+}
+
+// Puts `from` in the place of `to` in one rename, replacing a file that is
+// there: `to` names the old file or the new one at every moment.
+bool replaceFile(const QString &from, const QString &to, QString &error)
+{
+    std::error_code code;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
+                            std::filesystem::path(to.toStdU16String()), code);
+    if (code)
+        error = QStringLiteral("%1: cannot be written: %2")
+                    .arg(to, QString::fromStdString(code.message()));
+    return !code;
+}
+
+// Removes what a build left under the temporary name.
+void removeBuilding(const QString &temporary)
+{
+    QFile::remove(temporary);
+    QFile::remove(temporary + QStringLiteral("-journal"));
+}
+
+bool buildInto(const QString &temporary, const QString &outPath, const QString (&sources)[3],
+               const PinyinInitials &pinyin, const QByteArray &password, QString &error)
+{
+    const QFileInfo out(outPath);
+    if (!out.absoluteDir().exists()) {
+        error = QStringLiteral("%1: cannot be written: the folder does not exist").arg(outPath);
+        return false;
+    }
+    auto db = createDatabase(temporary, password, error);
+    if (!db) {
+        error = QStringLiteral("%1: cannot be written: %2").arg(outPath, error);
+        return false;
+    }
+    if (sqlite3_exec(db->handle(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = QStringLiteral("%1: %2").arg(outPath, db->lastError());
+        return false;
+    }
+    for (std::size_t i = 0; i < tables().size(); ++i) {
+        if (!sources[i].isEmpty() && !importTable(*db, tables()[i], sources[i], pinyin, error))
+            return false;
+    }
+    if (sqlite3_exec(db->handle(), "COMMIT; ANALYZE;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = QStringLiteral("%1: %2").arg(outPath, db->lastError());
+        return false;
     }
     return true;
 }
@@ -114,7 +189,10 @@ std::shared_ptr<Connection> openExisting(const QString &path, const QByteArray &
         error = QStringLiteral("%1: no such file").arg(path);
         return nullptr;
     }
-    return Connection::open(path, DatabaseKey::rawKeyHex(password), error);
+    auto db = Connection::open(path, DatabaseKey::rawKeyHex(password), error);
+    if (!db)
+        error = QStringLiteral("%1: %2").arg(path, error);
+    return db;
 }
 
 } // namespace
@@ -150,38 +228,26 @@ std::shared_ptr<Connection> createDatabase(const QString &path, const QByteArray
 bool build(const QString &chatCsv, const QString &examCsv, const QString &mapCsv,
            const QString &outPath, const QByteArray &password, QString &error)
 {
-    PinyinInitials pinyin;
-    if (!pinyin.isValid()) {
-        error = QStringLiteral("ICU has no Han-Latin transliteration");
-        return false;
-    }
     const QString temporary = outPath + QStringLiteral(".building");
-    QFile::remove(temporary);
+    const QString sources[] = {chatCsv, examCsv, mapCsv};
     bool ok = false;
-    {
-        auto db = createDatabase(temporary, password, error);
-        if (db) {
-            ok = sqlite3_exec(db->handle(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-            const QString sources[] = {chatCsv, examCsv, mapCsv};
-            for (std::size_t i = 0; ok && i < tables().size(); ++i) {
-                if (!sources[i].isEmpty())
-                    ok = importTable(*db, tables()[i], sources[i], pinyin, error);
-            }
-            if (ok && sqlite3_exec(db->handle(), "COMMIT; ANALYZE;", nullptr, nullptr, nullptr)
-                    != SQLITE_OK) {
-                error = db->lastError();
-                ok = false;
-            }
+    try {
+        PinyinInitials pinyin;
+        if (!pinyin.isValid()) {
+            error = QStringLiteral("ICU has no Han-Latin transliteration");
+            return false;
         }
-    }
-    if (ok) {
-        QFile::remove(outPath);
-        ok = QFile::rename(temporary, outPath);
-        if (!ok)
-            error = QStringLiteral("%1: cannot be written").arg(outPath);
+        removeBuilding(temporary);
+        // The connection is closed when buildInto returns, before the file
+        // is moved or removed.
+        ok = buildInto(temporary, outPath, sources, pinyin, password, error)
+             && replaceFile(temporary, outPath, error);
+    } catch (const std::bad_alloc &) {
+        error = QStringLiteral("%1: out of memory while building").arg(outPath);
+        ok = false;
     }
     if (!ok)
-        QFile::remove(temporary);
+        removeBuilding(temporary);
     return ok;
 }
 
@@ -200,24 +266,37 @@ bool dump(const QString &databasePath, const QString &folder, const QByteArray &
         PreparedStatement select(db->handle());
         if (!select.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
                                 .arg(table.columns.join(QLatin1Char(',')), name),
-                            {}, error))
+                            {}, error)) {
+            error = QStringLiteral("%1: %2: %3").arg(databasePath, name, error);
             return false;
-        QByteArray out = Csv::formatRecord(table.columns);
+        }
+        // Written row by row under a temporary name and put in place at the
+        // end, so that neither memory nor a fault depends on the table's size.
+        const QString path = QDir(folder).filePath(name.toLower() + QStringLiteral(".csv"));
+        QSaveFile out(path);
+        if (!out.open(QIODevice::WriteOnly)) {
+            error = QStringLiteral("%1: cannot be written: %2").arg(path, out.errorString());
+            return false;
+        }
+        out.write(Csv::formatRecord(table.columns));
         int rc;
+        QStringList fields;
         while ((rc = sqlite3_step(select.handle())) == SQLITE_ROW) {
-            QStringList fields;
-            for (int c = 0; c < table.columns.size(); ++c)
-                fields << QString::fromUtf8(
-                    reinterpret_cast<const char *>(sqlite3_column_text(select.handle(), c)));
-            out += Csv::formatRecord(fields);
+            fields.clear();
+            for (int c = 0; c < table.columns.size(); ++c) {
+                // With its length: a value is never cut at a NUL byte.
+                const auto *text =
+                    reinterpret_cast<const char *>(sqlite3_column_text(select.handle(), c));
+                fields << QString::fromUtf8(text, sqlite3_column_bytes(select.handle(), c));
+            }
+            out.write(Csv::formatRecord(fields));
         }
         if (rc != SQLITE_DONE) {
-            error = db->lastError();
+            error = QStringLiteral("%1: %2: %3").arg(databasePath, name, db->lastError());
             return false;
         }
-        const QString path = QDir(folder).filePath(name.toLower() + QStringLiteral(".csv"));
-        if (!writeWholeFile(path, out)) {
-            error = QStringLiteral("%1: cannot be written").arg(path);
+        if (!out.commit()) {
+            error = QStringLiteral("%1: cannot be written: %2").arg(path, out.errorString());
             return false;
         }
     }
@@ -242,7 +321,7 @@ bool check(const QString &databasePath, const QByteArray &password, QString &rep
             || sqlite3_step(count.handle()) != SQLITE_ROW) {
             if (error.isEmpty())
                 error = db->lastError();
-            report += QStringLiteral("%1: %2\n").arg(name, error);
+            report += QStringLiteral("%1: %2: %3\n").arg(databasePath, name, error);
             error.clear();
             ok = false;
             continue;

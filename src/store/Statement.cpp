@@ -9,6 +9,11 @@ PreparedStatement::~PreparedStatement()
 
 bool PreparedStatement::prepare(const QString &sql, const QStringList &parameters, QString &error)
 {
+    return prepare(sql, error) && bind(parameters, error);
+}
+
+bool PreparedStatement::prepare(const QString &sql, QString &error)
+{
     const QByteArray text = sql.toUtf8();
     const char *tail = nullptr;
     if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_statement, &tail)
@@ -28,6 +33,11 @@ bool PreparedStatement::prepare(const QString &sql, const QStringList &parameter
             return false;
         }
     }
+    return true;
+}
+
+bool PreparedStatement::bind(const QStringList &parameters, QString &error)
+{
     if (sqlite3_bind_parameter_count(m_statement) != parameters.size()) {
         error = QStringLiteral("wrong number of parameters");
         return false;
@@ -41,5 +51,22 @@ bool PreparedStatement::prepare(const QString &sql, const QStringList &parameter
             return false;
         }
     }
+    return true;
+}
+
+bool PreparedStatement::run(const QStringList &parameters, QString &error)
+{
+    sqlite3_reset(m_statement);
+    if (!bind(parameters, error))
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(m_statement)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_reset(m_statement);
+        return false;
+    }
+    sqlite3_reset(m_statement);
     return true;
 }

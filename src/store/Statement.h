@@ -17,6 +17,15 @@ public:
     // Prepares `sql`, which must hold one statement only, and binds
     // `parameters` as text in order.
     bool prepare(const QString &sql, const QStringList &parameters, QString &error);
+    // Prepares `sql` to be bound and run later (see run).
+    bool prepare(const QString &sql, QString &error);
+
+    // Binds `parameters` anew (as text, in order) to the prepared statement.
+    bool bind(const QStringList &parameters, QString &error);
+
+    // Binds `parameters` and runs the statement to its end, ready to run
+    // again: for a statement that returns no rows, run once per row.
+    bool run(const QStringList &parameters, QString &error);
 
     sqlite3_stmt *handle() const { return m_statement; }
 
