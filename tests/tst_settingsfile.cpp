@@ -65,6 +65,8 @@ class TestSettingsFile : public QObject {
 
 private Q_SLOTS:
     void firstRunLine();
+    void firstRunDefaults_data();
+    void firstRunDefaults();
     void roundTrip_data();
     void roundTrip();
     void emptyFirstField();
@@ -84,6 +86,40 @@ void TestSettingsFile::firstRunLine()
 {
     QCOMPARE(SettingsFile::format(firstRun()),
              QByteArray("1,0,0,1,0,0,50,50,\"12.4\",12150,0,9570,5330,0,1\r\n"));
+}
+
+void TestSettingsFile::firstRunDefaults_data()
+{
+    QTest::addColumn<QSizeF>("screen");
+    QTest::addColumn<double>("mainWidth");
+    QTest::addColumn<QByteArray>("line"); // written after the defaults, over before()
+
+    // MapRange(0) and (1) are not first-run fields: they keep before()'s 7.
+    QTest::newRow("1024 x 768, the example of the file format")
+        << QSizeF(15360, 11520) << 3210.0 << QByteArray("1,0,0,1,7,7,50,50,\"12.4\",12150,0,9570,5330,0,1\r\n");
+    QTest::newRow("1920 x 1080") << QSizeF(28800, 16200) << 3210.0
+                                 << QByteArray("1,0,0,1,7,7,50,50,\"12.4\",25590,0,23010,10010,0,1\r\n");
+    QTest::newRow("half a twip rounds to even, down") << QSizeF(15360, 11520) << 3209.5
+        << QByteArray("1,0,0,1,7,7,50,50,\"12.4\",12150,0,9570,5330,0,1\r\n");
+    QTest::newRow("half a twip rounds to even, up") << QSizeF(15360, 11520) << 3208.5
+        << QByteArray("1,0,0,1,7,7,50,50,\"12.4\",12152,0,9570,5330,0,1\r\n");
+    QTest::newRow("a screen smaller than the viewer") << QSizeF(4000, 3000) << 3210.0
+        << QByteArray("1,0,0,1,7,7,50,50,\"12.4\",790,0,-1790,-3190,0,1\r\n");
+    // A position beyond 16 bits is not stored: the field keeps its value.
+    QTest::newRow("a screen too wide for 16 bits") << QSizeF(40000, 11520) << 3210.0
+        << QByteArray("1,0,0,1,7,7,50,50,\"12.4\",7,0,7,5330,0,1\r\n");
+    QTest::newRow("a screen too high for 16 bits") << QSizeF(15360, 40000) << 3210.0
+        << QByteArray("1,0,0,1,7,7,50,50,\"12.4\",12150,0,9570,7,0,1\r\n");
+}
+
+void TestSettingsFile::firstRunDefaults()
+{
+    QFETCH(QSizeF, screen);
+    QFETCH(double, mainWidth);
+    QFETCH(QByteArray, line);
+    Settings s = before();
+    s.setFirstRunDefaults(screen, mainWidth);
+    QCOMPARE(SettingsFile::format(s), line);
 }
 
 void TestSettingsFile::roundTrip_data()

@@ -39,12 +39,6 @@ W *make(W *widget, const char *name, const QRect &rect)
     return widget;
 }
 
-void setStored(std::int16_t &target, double twips)
-{
-    if (const auto value = Numbers::toInt16(twips))
-        target = *value;
-}
-
 } // namespace
 
 FrmMain::FrmMain(App &app) : Form(app)
@@ -215,21 +209,9 @@ void FrmMain::Form_Load()
     const QString path = location.readPath();
     const QSizeF screen = m_app.env.screenSizeTwips();
     if (!FileExists(path)) {
-        s.MapWindowOpen = 1;
-        s.ExamWindowOpen = 0;
-        setStored(s.MainWindowPos[0], screen.width() - Width());
-        s.MainWindowPos[1] = 0;
-        setStored(s.MapWindowPos[0], screen.width() - 5790);
-        setStored(s.MapWindowPos[1], screen.height() - 5790 - 400);
-        s.MapCorner = 0;
-        s.MapLocked = 1;
-        s.MapRange[2] = 50;
-        s.MapRange[3] = 50;
+        s.setFirstRunDefaults(screen, Width());
         TxtMapCoordinate[0]->setText(QStringLiteral("0"));
         TxtMapCoordinate[1]->setText(QStringLiteral("0"));
-        s.CurrentEmendation = QStringLiteral("12.4");
-        s.RangeStyle[0] = 0;
-        s.RangeStyle[1] = 1;
         location.write(s);
     } else {
         SettingsFile::read(path, s);
@@ -255,14 +237,14 @@ void FrmMain::Form_Load()
 void FrmMain::Form_Unload()
 {
     Settings &s = m_app.settings;
-    setStored(s.MainWindowPos[0], Left());
-    setStored(s.MainWindowPos[1], Top());
+    Settings::storePosition(s.MainWindowPos[0], Left());
+    Settings::storePosition(s.MainWindowPos[1], Top());
 
     // Reading the viewer's position brings it back (at its stored position)
     // when the user closed it earlier.
     FrmMap &map = m_app.frmMap.touch();
-    setStored(s.MapWindowPos[0], map.Left());
-    setStored(s.MapWindowPos[1], map.Top());
+    Settings::storePosition(s.MapWindowPos[0], map.Left());
+    Settings::storePosition(s.MapWindowPos[1], map.Top());
 
     settingsLocation().write(s);
 

@@ -3,6 +3,7 @@
 // config.mvd (see SettingsFile.h).
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 
 #include <array>
@@ -27,6 +28,23 @@ struct Settings {
     std::array<std::int16_t, 2> RangeStyle{};    // marker shape code, fill code
 
     bool mapWindowOpen() const { return MapWindowOpen.value_or(0.0) != 0.0; }
+
+    // The search range of a first run, in game units each way.
+    static constexpr std::int16_t kFirstRunRange = 50;
+    // The scale of a first run, before any map is chosen.
+    static constexpr char kFirstRunEmendation[] = "12.4";
+
+    // Sets every field to its first-run value, for a screen of `screen`
+    // twips and a main window `mainWindowWidth` twips wide: the main window
+    // at the top right, the map viewer (by its designed size) at the bottom
+    // right above the screen's bottom gap, docked there, the exam window
+    // closed. MapRange(0) and (1) are left as they are.
+    void setFirstRunDefaults(QSizeF screen, double mainWindowWidth);
+
+    // Stores a window position of `twips` in a 16-bit field, rounded halves
+    // to even. A position that the field cannot hold is not stored: the
+    // field keeps its value.
+    static void storePosition(std::int16_t &field, double twips);
 
     bool operator==(const Settings &other) const;
     bool operator!=(const Settings &other) const { return !(*this == other); }

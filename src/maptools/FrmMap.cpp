@@ -66,10 +66,8 @@ void FrmMap::Form_Unload()
 {
     Settings &s = m_app.settings;
     s.MapWindowOpen = 0;
-    if (const auto left = Numbers::toInt16(Left()))
-        s.MapWindowPos[0] = *left;
-    if (const auto top = Numbers::toInt16(Top()))
-        s.MapWindowPos[1] = *top;
+    Settings::storePosition(s.MapWindowPos[0], Left());
+    Settings::storePosition(s.MapWindowPos[1], Top());
 }
 
 void FrmMap::setMarkerVisible(bool visible)
