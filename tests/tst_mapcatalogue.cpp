@@ -1,8 +1,15 @@
 // The rules of the map list and of choosing a map, without a window: which
-// files list as which maps, in what order.
+// files list as which maps, in what order, and the scale that a map's row
+// gives.
 #include "maptools/MapCatalogue.h"
+#include "maptools/MapScale.h"
 
 #include <QTest>
+
+#include <optional>
+
+Q_DECLARE_METATYPE(MapScale::Found)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestMapCatalogue : public QObject {
     Q_OBJECT
@@ -10,6 +17,8 @@ class TestMapCatalogue : public QObject {
 private Q_SLOTS:
     void mapNames_data();
     void mapNames();
+    void scaleAfterChoice_data();
+    void scaleAfterChoice();
 };
 
 void TestMapCatalogue::mapNames_data()
@@ -36,6 +45,38 @@ void TestMapCatalogue::mapNames()
     QFETCH(QStringList, files);
     QFETCH(QStringList, names);
     QCOMPARE(MapCatalogue::mapNames(files), names);
+}
+
+void TestMapCatalogue::scaleAfterChoice_data()
+{
+    QTest::addColumn<MapScale::Found>("found");
+    QTest::addColumn<std::optional<QString>>("rowText");
+    QTest::addColumn<QString>("scale");
+
+    using Found = MapScale::Found;
+    const std::optional<QString> null;
+    const auto text = [](const QString &t) { return std::optional<QString>(t); };
+    // The scale before the choice is "12.4" in every row.
+    QTest::newRow("a row") << Found::Row << text("10") << "10";
+    QTest::newRow("the row's text as it is") << Found::Row << text(" 7.50 ") << " 7.50 ";
+    QTest::newRow("an empty text is stored") << Found::Row << text("") << "";
+    QTest::newRow("no row: 25") << Found::NoRow << null << "25";
+    QTest::newRow("query failed: the old one stays") << Found::NoAnswer << null << "12.4";
+    QTest::newRow("null: the old one stays") << Found::Row << null << "12.4";
+    // config.mvd could not hold these: the fields after them would garble.
+    QTest::newRow("a quote: the old one stays") << Found::Row << text("1\",2") << "12.4";
+    QTest::newRow("1024 characters: the old one stays")
+        << Found::Row << text(QString(1024, QLatin1Char('7'))) << "12.4";
+    QTest::newRow("1023 characters are stored")
+        << Found::Row << text(QString(1023, QLatin1Char('7'))) << QString(1023, QLatin1Char('7'));
+}
+
+void TestMapCatalogue::scaleAfterChoice()
+{
+    QFETCH(MapScale::Found, found);
+    QFETCH(std::optional<QString>, rowText);
+    QFETCH(QString, scale);
+    QCOMPARE(MapScale::afterLookup(QStringLiteral("12.4"), found, rowText), scale);
 }
 
 QTEST_APPLESS_MAIN(TestMapCatalogue)

@@ -15,6 +15,7 @@
 #include "maptools/FrmOption.h"
 #include "maptools/MapCatalogue.h"
 #include "maptools/MapMath.h"
+#include "maptools/MapScale.h"
 #include "maptools/PictureBox.h"
 #include "store/DataBase.h"
 #include "store/Statements.h"
@@ -299,20 +300,9 @@ void FrmMain::CmoMapList_Click()
 
     RecordsetPtr records =
         DataBase(m_app.env.programFolder()).RunQuery(Statements::mapEmendation(name));
-    if (records) {
-        if (!records->isBOF() && !records->isEOF()) {
-            // A null correction cannot be turned into text, and one that
-            // config.mvd could not hold (a quote, a huge text)
-            // would garble the fields after it: the old one stays.
-            if (const auto field = records->Fields(QStringLiteral("Emendation"))) {
-                if (const auto text = field->toText(); text && SettingsFile::canHoldText(*text))
-                    s.CurrentEmendation = *text;
-            }
-        } else {
-            s.CurrentEmendation = QStringLiteral("25");
-        }
+    s.CurrentEmendation = MapScale::afterLookup(s.CurrentEmendation, records.get());
+    if (records)
         records->Close();
-    }
 
     FrmMap &map = m_app.frmMap.touch();
     map.setMarkerVisible(true);
