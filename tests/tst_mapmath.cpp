@@ -14,6 +14,8 @@ class TestMapMath : public QObject {
 private Q_SLOTS:
     void scaleFactor_data();
     void scaleFactor();
+    void searchRange_data();
+    void searchRange();
     void marker_data();
     void marker();
     void readout_data();
@@ -44,6 +46,29 @@ void TestMapMath::scaleFactor()
     QFETCH(QString, emendation);
     QFETCH(int, factor);
     QCOMPARE(MapMath::scaleFactor(emendation).value_or(-1), factor);
+}
+
+void TestMapMath::searchRange_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("range"); // -1: the range keeps its value
+
+    QTest::newRow("50") << "50" << 50;
+    QTest::newRow("0") << "0" << 0;
+    QTest::newRow("leading zeros") << "080" << 80;
+    QTest::newRow("the largest") << "32767" << 32767;
+    QTest::newRow("beyond 16 bits") << "32768" << -1;
+    QTest::newRow("emptied box") << "" << -1;
+    QTest::newRow("negative, pasted") << "-5" << -1;
+    QTest::newRow("letters, pasted") << "5a" << -1;
+}
+
+void TestMapMath::searchRange()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, range);
+    const auto value = MapMath::searchRange(typed);
+    QCOMPARE(value ? int(*value) : -1, range);
 }
 
 void TestMapMath::marker_data()

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void corners_data();
     void corners();
     void leftBeforeTop();
+    void centred_data();
+    void centred();
     void fileExists_data();
     void fileExists();
     void emptyPathIsNoFile();
@@ -83,6 +85,23 @@ void TestPlacement::leftBeforeTop()
     FakeWindow window(10, 10);
     PlaceAtCorner(1, 2, window, kScreen);
     QCOMPARE(window.order, QStringLiteral("LT"));
+}
+
+void TestPlacement::centred_data()
+{
+    QTest::addColumn<QSizeF>("window");
+    QTest::addColumn<QPointF>("at");
+
+    QTest::newRow("the options window") << QSizeF(1680, 3480) << QPointF(6840, 4020);
+    QTest::newRow("odd sizes keep the half twip") << QSizeF(1681, 3481) << QPointF(6839.5, 4019.5);
+    QTest::newRow("larger than the screen") << QSizeF(20000, 12000) << QPointF(-2320, -240);
+}
+
+void TestPlacement::centred()
+{
+    QFETCH(QSizeF, window);
+    QFETCH(QPointF, at);
+    QCOMPARE(centredPosition(kScreen, window), at);
 }
 
 void TestPlacement::fileExists_data()

@@ -14,6 +14,11 @@ std::optional<QPointF> cornerPosition(std::int16_t locked, std::int16_t corner,
                    bottom ? screen.height() - window.height() - kScreenBottomGap : 0.0);
 }
 
+QPointF centredPosition(QSizeF screen, QSizeF window)
+{
+    return {(screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2};
+}
+
 void PlaceAtCorner(std::int16_t locked, std::int16_t corner, Placeable &window, QSizeF screen)
 {
     const auto position =

@@ -22,6 +22,10 @@ constexpr double kScreenBottomGap = 400.0;
 std::optional<QPointF> cornerPosition(std::int16_t locked, std::int16_t corner,
                                       QSizeF screen, QSizeF window);
 
+// Where the outer frame of a window of size `window` stands centred on a
+// screen of size `screen` (all twips), unrounded.
+QPointF centredPosition(QSizeF screen, QSizeF window);
+
 // Moves `window` into its corner (Left first, then Top) when `locked` is 1;
 // leaves it where it is otherwise.
 void PlaceAtCorner(std::int16_t locked, std::int16_t corner, Placeable &window, QSizeF screen);

@@ -6,7 +6,6 @@
 #include "core/App.h"
 #include "core/Art.h"
 #include "core/ControlArray.h"
-#include "core/Numbers.h"
 #include "core/TextBox.h"
 
 #include <QButtonGroup>
@@ -137,9 +136,10 @@ void FrmOption::showEvent(QShowEvent *event)
     if (m_centred)
         return;
     m_centred = true;
-    const QSizeF screen = m_app.env.screenSizeTwips();
-    setLeft((screen.width() - Width()) / 2);
-    setTop((screen.height() - Height()) / 2);
+    const QPointF at =
+        centredPosition(m_app.env.screenSizeTwips(), QSizeF(Width(), Height()));
+    setLeft(at.x());
+    setTop(at.y());
 }
 
 void FrmOption::TxtMapCoordinate_KeyUp(std::int16_t Index)
@@ -149,8 +149,8 @@ void FrmOption::TxtMapCoordinate_KeyUp(std::int16_t Index)
     Settings &s = m_app.settings;
     // An emptied box, or a number beyond the range's 16 bits, keeps the
     // previous range; so does a product beyond 32 bits.
-    const auto value = Numbers::toInt16(TxtMapCoordinate[std::size_t(Index)]->text());
-    if (!value || *value < 0)
+    const auto value = MapMath::searchRange(TxtMapCoordinate[std::size_t(Index)]->text());
+    if (!value)
         return;
     s.MapRange[std::size_t(Index)] = *value;
     const auto extent = MapMath::scaledExtent(*value, s.CurrentEmendation);

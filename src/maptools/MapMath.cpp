@@ -23,6 +23,14 @@ std::optional<std::int32_t> scaleFactor(const QString &emendation)
     return Numbers::toInt32(emendation);
 }
 
+std::optional<std::int16_t> searchRange(const QString &text)
+{
+    const auto value = Numbers::toInt16(text);
+    if (!value || *value < 0)
+        return std::nullopt;
+    return value;
+}
+
 std::optional<std::int32_t> scaledExtent(std::int32_t units, const QString &emendation)
 {
     const auto scale = scaleFactor(emendation);

@@ -17,6 +17,11 @@ namespace MapMath {
 
 std::optional<std::int32_t> scaleFactor(const QString &emendation);
 
+// A search range typed into the options window: a whole number from 0 to
+// 32767. Nothing for anything else (an emptied box, a larger number), and
+// the range then keeps its previous value.
+std::optional<std::int16_t> searchRange(const QString &text);
+
 // `units` game units as twips of picture: units x scale factor.
 std::optional<std::int32_t> scaledExtent(std::int32_t units, const QString &emendation);
 
