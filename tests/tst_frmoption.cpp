@@ -36,6 +36,7 @@ private Q_SLOTS:
     void rangeBoxBadValuesKeepPrevious();
     void shapeAndFillLists();
     void listsReachAClosedViewer();
+    void rangeBoxAndAClosedViewer();
     void cornersAndLock();
     void outOfRangeSettingsLoad();
 
@@ -157,6 +158,28 @@ void TestFrmOption::listsReachAClosedViewer()
     // A viewer made later takes the choice from the settings.
     app->frmMap.unload();
     QCOMPARE(app->frmMap.touch().ShpBound.shapeCode(), 4);
+}
+
+void TestFrmOption::rangeBoxAndAClosedViewer()
+{
+    app->frmMap.unload();
+    FrmOption &o = options();
+    // A product beyond 32 bits stores the range but leaves the viewer closed.
+    app->settings.CurrentEmendation = QStringLiteral("100000");
+    o.TxtMapCoordinate[3]->setText(QStringLiteral("30000"));
+    o.TxtMapCoordinate_KeyUp(3);
+    QCOMPARE(app->settings.MapRange[3], std::int16_t(30000));
+    QVERIFY(!app->frmMap.exists());
+    // A range that fits brings the viewer into being, hidden; its marker
+    // takes both ranges as they now stand.
+    app->settings.CurrentEmendation = QStringLiteral("25");
+    o.TxtMapCoordinate[2]->setText(QStringLiteral("80"));
+    o.TxtMapCoordinate_KeyUp(2);
+    FrmMap *viewer = app->frmMap.get();
+    QVERIFY(viewer);
+    QVERIFY(!viewer->isVisible());
+    QCOMPARE(viewer->ShpBound.Width(), 2000.0f);
+    QCOMPARE(viewer->ShpBound.Height(), 30000.0f * 25);
 }
 
 void TestFrmOption::cornersAndLock()

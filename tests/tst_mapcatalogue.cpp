@@ -17,6 +17,8 @@ class TestMapCatalogue : public QObject {
 private Q_SLOTS:
     void mapNames_data();
     void mapNames();
+    void pictureFile_data();
+    void pictureFile();
     void scaleAfterChoice_data();
     void scaleAfterChoice();
 };
@@ -45,6 +47,25 @@ void TestMapCatalogue::mapNames()
     QFETCH(QStringList, files);
     QFETCH(QStringList, names);
     QCOMPARE(MapCatalogue::mapNames(files), names);
+}
+
+void TestMapCatalogue::pictureFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("a map") << "沼泽镇" << "map/沼泽镇.gif";
+    // A file x.png lists as x, and choosing it tries x.gif.
+    QTest::newRow("listed from another extension") << "x" << "map/x.gif";
+    QTest::newRow("a quote is kept") << "it's" << "map/it's.gif";
+    QTest::newRow("the empty name of a four-character file") << "" << "map/.gif";
+}
+
+void TestMapCatalogue::pictureFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QCOMPARE(MapCatalogue::pictureFile(name), file);
 }
 
 void TestMapCatalogue::scaleAfterChoice_data()

@@ -14,9 +14,7 @@
 #include "maptools/FrmMap.h"
 #include "maptools/FrmOption.h"
 #include "maptools/MapCatalogue.h"
-#include "maptools/MapMath.h"
 #include "maptools/MapScale.h"
-#include "maptools/PictureBox.h"
 #include "store/DataBase.h"
 #include "store/Statements.h"
 #include "tools/LinkLabel.h"
@@ -265,25 +263,16 @@ void FrmMain::CmdMapCoordinateRefresh_Click()
     // Each step stands alone: a step whose conversion or product fails is
     // skipped, and the next ones still run with what the marker holds.
     const Settings &s = m_app.settings;
-    const QString &emendation = s.CurrentEmendation;
-    RangeMarker &marker = m_app.frmMap.touch().ShpBound;
-    if (const auto width = MapMath::scaledExtent(s.MapRange[2], emendation))
-        marker.setWidth(float(*width));
-    if (const auto height = MapMath::scaledExtent(s.MapRange[3], emendation))
-        marker.setHeight(float(*height));
-    if (const auto left =
-            MapMath::centredEdge(TxtMapCoordinate[0]->text(), emendation, marker.Width()))
-        marker.setLeft(*left);
-    if (const auto top =
-            MapMath::centredEdge(TxtMapCoordinate[1]->text(), emendation, marker.Height()))
-        marker.setTop(*top);
+    FrmMap &map = m_app.frmMap.touch();
+    map.applyRange(s);
+    map.centreOn(TxtMapCoordinate[0]->text(), TxtMapCoordinate[1]->text(), s);
 }
 
 // The map list: the catalogue of the map folder, and what choosing a map does.
 
 void FrmMain::FillMapList()
 {
-    FilMap->setPath(m_app.env.programFile(QStringLiteral("map")));
+    FilMap->setPath(m_app.env.programFile(QString::fromLatin1(MapCatalogue::kFolder)));
     QStringList files;
     for (int i = 0; i < FilMap->ListCount(); ++i)
         files << FilMap->List(i);
@@ -306,11 +295,7 @@ void FrmMain::CmoMapList_Click()
 
     FrmMap &map = m_app.frmMap.touch();
     map.setMarkerVisible(true);
-    map.PicMap->loadPicture(
-        m_app.env.programFile(QStringLiteral("map/") + name + QStringLiteral(".gif")));
-    const double perPixel = twipsPerPixel();
-    map.setWidth(map.PicMap->width() * perPixel);
-    map.setHeight(map.PicMap->height() * perPixel + 400);
+    map.showMap(m_app.env.programFile(MapCatalogue::pictureFile(name)));
     PlaceAtCorner(s.MapLocked, s.MapCorner, map, m_app.env.screenSizeTwips());
     CmdMapCoordinateRefresh_Click();
 }

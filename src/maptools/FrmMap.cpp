@@ -2,9 +2,9 @@
 
 #include "MapMath.h"
 #include "PictureBox.h"
+#include "ViewerLayout.h"
 #include "core/App.h"
 #include "core/Art.h"
-#include "core/Numbers.h"
 #include "core/Twips.h"
 
 #include <QLabel>
@@ -35,23 +35,20 @@ FrmMap::FrmMap(App &app) : Form(app), PicMap(new PictureBox(this)), ShpBound(Pic
 void FrmMap::Form_Load()
 {
     const Settings &s = m_app.settings;
-    const QString &emendation = s.CurrentEmendation;
 
     PicMap->move(0, 0);
-    setWidth(5790);
-    setHeight(5790);
+    setWidth(ViewerLayout::kDesignedSide);
+    setHeight(ViewerLayout::kDesignedSide);
+    // The range's plain numbers, taken as twips.
     ShpBound.setLeft(float(-s.MapRange[2]));
     ShpBound.setTop(float(-s.MapRange[3]));
-    if (const auto width = MapMath::scaledExtent(s.MapRange[2], emendation))
-        ShpBound.setWidth(float(*width));
-    if (const auto height = MapMath::scaledExtent(s.MapRange[3], emendation))
-        ShpBound.setHeight(float(*height));
+    applyRange(s);
     setLeft(s.MapWindowPos[0]);
     setTop(s.MapWindowPos[1]);
-    ShpBound.setShape(s.RangeStyle[0]);
-    ShpBound.setFillStyle(s.RangeStyle[1]);
-    ShpBound.setVisible(false);
-    moveLabel(-100.0f, -100.0f);
+    setMarkerShape(s.RangeStyle[0]);
+    setMarkerFill(s.RangeStyle[1]);
+    setMarkerVisible(false);
+    moveLabel(ViewerLayout::kLabelParked, ViewerLayout::kLabelParked);
 }
 
 void FrmMap::PicMap_MouseMove(float X, float Y)
@@ -70,9 +67,55 @@ void FrmMap::Form_Unload()
     Settings::storePosition(s.MapWindowPos[1], Top());
 }
 
+void FrmMap::showMap(const QString &path)
+{
+    PicMap->loadPicture(path);
+    const double perPixel = twipsPerPixel();
+    setWidth(PicMap->width() * perPixel);
+    setHeight(PicMap->height() * perPixel + ViewerLayout::kAbovePicture);
+}
+
+void FrmMap::applyRange(const Settings &settings)
+{
+    applyRangeItem(settings, 2);
+    applyRangeItem(settings, 3);
+}
+
+void FrmMap::applyRangeItem(const Settings &settings, std::size_t item)
+{
+    if (item != 2 && item != 3)
+        return;
+    const auto extent = MapMath::scaledExtent(settings.MapRange[item], settings.CurrentEmendation);
+    if (!extent)
+        return;
+    if (item == 2)
+        ShpBound.setWidth(float(*extent));
+    else
+        ShpBound.setHeight(float(*extent));
+}
+
+void FrmMap::centreOn(const QString &xText, const QString &yText, const Settings &settings)
+{
+    const QString &emendation = settings.CurrentEmendation;
+    if (const auto left = MapMath::centredEdge(xText, emendation, ShpBound.Width()))
+        ShpBound.setLeft(*left);
+    if (const auto top = MapMath::centredEdge(yText, emendation, ShpBound.Height()))
+        ShpBound.setTop(*top);
+}
+
 void FrmMap::setMarkerVisible(bool visible)
 {
     ShpBound.setVisible(visible);
+}
+
+void FrmMap::setMarkerShape(int code)
+{
+    ShpBound.setShape(code);
+}
+
+void FrmMap::setMarkerFill(int code)
+{
+    ShpBound.setFillStyle(code);
 }
 
 float FrmMap::labelLeft() const

@@ -2,7 +2,6 @@
 
 #include "FrmMap.h"
 #include "MapMath.h"
-#include "PictureBox.h"
 #include "core/App.h"
 #include "core/Art.h"
 #include "core/ControlArray.h"
@@ -153,14 +152,11 @@ void FrmOption::TxtMapCoordinate_KeyUp(std::int16_t Index)
     if (!value)
         return;
     s.MapRange[std::size_t(Index)] = *value;
-    const auto extent = MapMath::scaledExtent(*value, s.CurrentEmendation);
-    if (!extent)
+    // A product beyond 32 bits leaves the marker alone, and a closed viewer
+    // closed.
+    if (!MapMath::scaledExtent(*value, s.CurrentEmendation))
         return;
-    RangeMarker &marker = m_app.frmMap.touch().ShpBound;
-    if (Index == 2)
-        marker.setWidth(float(*extent));
-    else
-        marker.setHeight(float(*extent));
+    m_app.frmMap.touch().applyRangeItem(s, std::size_t(Index));
 }
 
 void FrmOption::CmoShape_Click(std::int16_t Index)
@@ -168,10 +164,10 @@ void FrmOption::CmoShape_Click(std::int16_t Index)
     Settings &s = m_app.settings;
     if (Index == 0) {
         s.RangeStyle[0] = std::int16_t(CmoShape[0]->currentIndex());
-        m_app.frmMap.touch().ShpBound.setShape(s.RangeStyle[0]);
+        m_app.frmMap.touch().setMarkerShape(s.RangeStyle[0]);
     } else if (Index == 1) {
         s.RangeStyle[1] = std::int16_t(CmoShape[1]->currentIndex());
-        m_app.frmMap.touch().ShpBound.setFillStyle(s.RangeStyle[1]);
+        m_app.frmMap.touch().setMarkerFill(s.RangeStyle[1]);
     }
 }
 

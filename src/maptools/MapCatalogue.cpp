@@ -7,6 +7,11 @@
 
 namespace MapCatalogue {
 
+QString pictureFile(const QString &name)
+{
+    return QString::fromLatin1(kFolder) + QLatin1Char('/') + name + QStringLiteral(".gif");
+}
+
 QStringList mapNames(const QStringList &files)
 {
     QStringList names;

@@ -5,6 +5,13 @@
 
 namespace MapCatalogue {
 
+// The map folder, inside the program's folder.
+constexpr char kFolder[] = "map";
+
+// A map's picture inside the program's folder: "map/<name>.gif". The name is
+// taken as it is.
+QString pictureFile(const QString &name);
+
 // The map names for the files of the map folder (names without the folder):
 // each file's name less its last four characters, whatever its extension; a
 // name shorter than four characters gives no entry. Sorted the way a Chinese
