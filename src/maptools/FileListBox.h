@@ -1,10 +1,12 @@
 // A list of the plain files of a folder (hidden files and folders left out),
-// in name order. The main window keeps one, never shown, for the map folder.
+// in name order. The main window keeps one, never shown, for the map folder;
+// as it is never drawn, it holds the names alone and builds no list view.
 #pragma once
 
-#include <QListWidget>
+#include <QStringList>
+#include <QWidget>
 
-class FileListBox : public QListWidget {
+class FileListBox : public QWidget {
     Q_OBJECT
 
 public:
@@ -13,6 +15,10 @@ public:
     // Lists the folder's files; a folder that cannot be read lists nothing.
     void setPath(const QString &folder);
 
-    int ListCount() const { return count(); }
-    QString List(int index) const;
+    int ListCount() const { return int(m_names.size()); }
+    // The name at an index; an index out of the list gives an empty text.
+    QString List(int index) const { return m_names.value(index); }
+
+private:
+    QStringList m_names;
 };
