@@ -2,6 +2,7 @@
 // files list as which maps, in what order, and the scale that a map's row
 // gives.
 #include "maptools/MapCatalogue.h"
+#include "maptools/MapListModel.h"
 #include "maptools/MapScale.h"
 
 #include <QTest>
@@ -19,6 +20,9 @@ private Q_SLOTS:
     void mapNames();
     void pictureFile_data();
     void pictureFile();
+    void listModel_data();
+    void listModel();
+    void listModelEditedByHand();
     void scaleAfterChoice_data();
     void scaleAfterChoice();
 };
@@ -66,6 +70,54 @@ void TestMapCatalogue::pictureFile()
     QFETCH(QString, name);
     QFETCH(QString, file);
     QCOMPARE(MapCatalogue::pictureFile(name), file);
+}
+
+void TestMapCatalogue::listModel_data()
+{
+    mapNames_data();
+}
+
+void TestMapCatalogue::listModel()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, names);
+    MapListModel model;
+    model.setFiles(files);
+    // Counting the rows needs no order; reading one works it out.
+    QCOMPARE(model.rowCount(), names.size());
+    QVERIFY(!model.isOrdered());
+    QStringList rows;
+    for (int i = 0; i < model.rowCount(); ++i) {
+        const QModelIndex index = model.index(i);
+        rows << model.data(index).toString();
+        QCOMPARE(model.data(index, Qt::EditRole).toString(), rows.last());
+        QVERIFY(model.flags(index) & Qt::ItemIsEnabled);
+    }
+    QCOMPARE(rows, names);
+    QCOMPARE(model.isOrdered(), !names.isEmpty());
+    QVERIFY(!model.data(model.index(int(names.size()))).isValid());
+}
+
+void TestMapCatalogue::listModelEditedByHand()
+{
+    // What a combo box's insertItem, setItemText and clear do to the rows.
+    MapListModel model;
+    model.setFiles({"沼泽镇.gif", "阿里.gif"});
+    QVERIFY(model.insertRows(2, 1));
+    QVERIFY(model.setData(model.index(2), QStringLiteral("新图")));
+    QVERIFY(!model.insertRows(4, 1));
+    const auto rows = [&model] {
+        QStringList r;
+        for (int i = 0; i < model.rowCount(); ++i)
+            r << model.data(model.index(i)).toString();
+        return r;
+    };
+    QCOMPARE(rows(), (QStringList{"阿里", "沼泽镇", "新图"}));
+    QVERIFY(model.removeRows(0, 1));
+    QCOMPARE(rows(), (QStringList{"沼泽镇", "新图"}));
+    QVERIFY(!model.removeRows(1, 2));
+    QVERIFY(model.removeRows(0, model.rowCount()));
+    QCOMPARE(model.rowCount(), 0);
 }
 
 void TestMapCatalogue::scaleAfterChoice_data()

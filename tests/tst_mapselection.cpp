@@ -5,11 +5,13 @@
 #include "core/FrmMain.h"
 #include "core/TextBox.h"
 #include "maptools/FrmMap.h"
+#include "maptools/MapListModel.h"
 #include "maptools/PictureBox.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTest>
 
 #include <sys/resource.h>
@@ -83,6 +85,7 @@ private Q_SLOTS:
 
     void catalogue();
     void catalogueOfNothing();
+    void firstKeyChoosesInPinyinOrder();
     void chooseMap_data();
     void chooseMap();
     void choiceWithoutDatabase();
@@ -119,6 +122,12 @@ void TestMapSelection::catalogue()
     QDir().mkpath(other.programFile(QStringLiteral("map/folder.gif")));
     App otherApp(other);
     FrmMain &m = otherApp.frmMain.show();
+    // Start-up counts the maps but leaves their order (a Chinese collator)
+    // to the first reading of the list.
+    const auto *model = qobject_cast<const MapListModel *>(m.CmoMapList->model());
+    QVERIFY(model);
+    QCOMPARE(m.CmoMapList->count(), 6);
+    QVERIFY(!model->isOrdered());
     // Every plain file, whatever its extension, less its last four
     // characters, in pinyin order; a name of exactly four gives an empty
     // entry, a shorter one none.
@@ -126,6 +135,17 @@ void TestMapSelection::catalogue()
              (QStringList{QString(), QStringLiteral("阿里"), QStringLiteral("雾隐林"),
                           QStringLiteral("沼泽镇"), QStringLiteral("readme"), QStringLiteral("x")}));
     QCOMPARE(m.CmoMapList->currentIndex(), -1);
+}
+
+void TestMapSelection::firstKeyChoosesInPinyinOrder()
+{
+    // The first key in the closed list, before anything read the list,
+    // chooses the first map in pinyin order, not in the folder's.
+    QCOMPARE(main->CmoMapList->currentIndex(), -1);
+    QTest::keyClick(main->CmoMapList, Qt::Key_Down);
+    QCOMPARE(main->CmoMapList->currentText(), QStringLiteral("苍澜泽"));
+    QCOMPARE(viewer().PicMap->picture().size(),
+             QImage(QStringLiteral(MARSHVEIL_SAMPLE_MAPS "/苍澜泽.gif")).size());
 }
 
 void TestMapSelection::catalogueOfNothing()

@@ -14,6 +14,7 @@
 #include "maptools/FrmMap.h"
 #include "maptools/FrmOption.h"
 #include "maptools/MapCatalogue.h"
+#include "maptools/MapListModel.h"
 #include "maptools/MapScale.h"
 #include "store/DataBase.h"
 #include "store/Statements.h"
@@ -121,6 +122,7 @@ void FrmMain::buildControls()
     CmoMapList->setToolTip(QStringLiteral("选择地图"));
     CmoMapList->setAccessibleName(QStringLiteral("地图"));
     CmoMapList->setMaxVisibleItems(20);
+    CmoMapList->setModel(new MapListModel(CmoMapList));
     FilMap = make(new FileListBox(Frame2), "FilMap", pxRect(1260, 1380, 135, 210));
     FilMap->setVisible(false);
     // A choice with the mouse or the arrow keys; filling the list is none.
@@ -277,8 +279,11 @@ void FrmMain::FillMapList()
     for (int i = 0; i < FilMap->ListCount(); ++i)
         files << FilMap->List(i);
 
+    // The list is empty until now; its pinyin order is worked out when the
+    // player first opens it (no entry is chosen, so none is shown before).
     const QSignalBlocker blocker(CmoMapList);
-    CmoMapList->addItems(MapCatalogue::mapNames(files));
+    if (auto *model = qobject_cast<MapListModel *>(CmoMapList->model()))
+        model->setFiles(files);
     CmoMapList->setCurrentIndex(-1);
 }
 

@@ -18,4 +18,9 @@ QString pictureFile(const QString &name);
 // reader expects, by pinyin, so that the order does not depend on the folder.
 QStringList mapNames(const QStringList &files);
 
+// The two steps of mapNames: the names in the files' order, and that order
+// made pinyin order (which opens a Chinese collator).
+QStringList unorderedMapNames(const QStringList &files);
+void sortByPinyin(QStringList &names);
+
 } // namespace MapCatalogue

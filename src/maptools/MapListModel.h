@@ -1,0 +1,44 @@
+// The rows of the main window's map list: the map names of the map folder's
+// files (MapCatalogue), in pinyin order.
+//
+// Working out that order opens a Chinese collator, which costs more than all
+// the rest of the list's start-up work and keeps the collation tables in
+// memory. The list shows no entry until the player opens it, so the order is
+// worked out when a row's text is first read; whoever reads the rows sees
+// them in pinyin order.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QStringList>
+
+class MapListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    // Makes the rows the map names of these files. While the rows change,
+    // none of them is enabled, so that a combo box showing them chooses none
+    // (the list starts with no entry chosen) and reads no text.
+    void setFiles(const QStringList &files);
+
+    // Whether the pinyin order has been worked out.
+    bool isOrdered() const { return m_ordered; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Rows added or changed by hand (a combo box's insertItem, setItemText,
+    // clear) stay where they are put.
+    bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+private:
+    // The names, in pinyin order.
+    QStringList &names() const;
+
+    mutable QStringList m_names;
+    mutable bool m_ordered = true;
+    bool m_changing = false;
+};
