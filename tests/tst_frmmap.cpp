@@ -3,6 +3,7 @@
 // same spot of a picture must read the same coordinate on a scaled screen.
 #include "TestEnvironment.h"
 #include "core/FrmMain.h"
+#include "core/Art.h"
 #include "maptools/FrmMap.h"
 #include "maptools/PictureBox.h"
 
@@ -66,6 +67,10 @@ void TestFrmMap::loadSteps()
     // The built-in title picture, inside the box's border.
     QCOMPARE(map.PicMap->picture().size(), QSize(380, 364));
     QCOMPARE(map.PicMap->Width(), float((380 + 2 * PictureBox::kBorder) * 15));
+    // Shown from the pixels built into the program, not from a copy of them.
+    QVERIFY(QTest::qWaitForWindowExposed(&map));
+    QCOMPARE(map.PicMap->picture().constBits(),
+             reinterpret_cast<const uchar *>(ArtPixels::title.data));
 }
 
 void TestFrmMap::pictureAtOneLogicalPixelPerPixel()
