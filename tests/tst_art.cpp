@@ -2,6 +2,7 @@
 // the generator writes for the desktop's icon theme, and the windows'
 // icons made from them.
 #include "TestEnvironment.h"
+#include "core/App.h"
 #include "core/ApplicationSetup.h"
 #include "core/Art.h"
 

@@ -2,6 +2,7 @@
 // config.mvd is kept, and shut-down.
 #include "Permissions.h"
 #include "TestEnvironment.h"
+#include "core/App.h"
 #include "core/FrmMain.h"
 #include "core/SettingsFile.h"
 #include "core/TextBox.h"

@@ -2,6 +2,7 @@
 // follows the pointer, and its close. Also run with QT_SCALE_FACTOR=2: the
 // same spot of a picture must read the same coordinate on a scaled screen.
 #include "TestEnvironment.h"
+#include "core/App.h"
 #include "core/FrmMain.h"
 #include "core/Art.h"
 #include "maptools/FrmMap.h"

@@ -1,6 +1,7 @@
 // The options window: every change applies at once to the settings and to
 // the map viewer.
 #include "TestEnvironment.h"
+#include "core/App.h"
 #include "core/FrmMain.h"
 #include "core/TextBox.h"
 #include "maptools/FrmMap.h"

@@ -1,6 +1,7 @@
 // The main window's own tools: the four buttons, the credit labels, the
 // number boxes' key filter and the star-stone calculator.
 #include "TestEnvironment.h"
+#include "core/App.h"
 #include "core/FrmMain.h"
 #include "core/TextBox.h"
 #include "lookup/FrmChat.h"

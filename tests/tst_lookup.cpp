@@ -2,6 +2,7 @@
 // the clipboard, and the two lists that always stand on the same record.
 #include "Fixtures.h"
 #include "TestEnvironment.h"
+#include "core/App.h"
 #include "lookup/CopyNote.h"
 #include "lookup/FrmChat.h"
 #include "lookup/FrmExam.h"

@@ -2,6 +2,7 @@
 // marker refresh; and pictures that cannot be shown.
 #include "Fixtures.h"
 #include "TestEnvironment.h"
+#include "core/App.h"
 #include "core/FrmMain.h"
 #include "core/TextBox.h"
 #include "maptools/FrmMap.h"

@@ -4,7 +4,6 @@
 // URL handler that only record what they are given.
 #pragma once
 
-#include "core/App.h"
 #include "core/Environment.h"
 
 #include <QTemporaryDir>
