@@ -17,6 +17,7 @@
 #include "gifwriter.h"
 #include "maps.h"
 #include "maptools/MapMath.h"
+#include "maptools/MapScale.h"
 #include "store/Csv.h"
 
 #include <QDir>
@@ -32,7 +33,11 @@
 
 namespace {
 
-constexpr int kFactorWithoutRow = 25;
+// The factor the program uses for a map without a row.
+int factorWithoutRow()
+{
+    return MapMath::scaleFactor(QString::fromLatin1(MapScale::kWithoutRow)).value_or(1);
+}
 
 void complain(const QString &message)
 {
@@ -115,7 +120,7 @@ int drawMaps(const QString &csvPath, const QString &folder, const QStringList &n
                          .arg(name, known.join(QStringLiteral(", "))));
             return 1;
         }
-        const int factor = factors.value(name, kFactorWithoutRow);
+        const int factor = factors.value(name, factorWithoutRow());
         const QSize size = *SampleMaps::pictureSize(name);
         // Every grid line must fall on a pixel that reads out its value.
         for (int units = 0; units * factor < size.width() * 15 || units * factor < size.height() * 15;

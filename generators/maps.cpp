@@ -1,6 +1,8 @@
 #include "maps.h"
 
 #include "drawkit.h"
+#include "core/Twips.h"
+#include "maptools/MapMath.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -20,7 +22,6 @@ namespace SampleMaps {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kGridStep = 50; // game units between grid lines
 
 // ---------------------------------------------------------------------------
@@ -1737,24 +1738,18 @@ std::optional<QSize> pictureSize(const QString &name)
 
 int readout(int pixel, int factor)
 {
-    const double value = double(pixel) * kTwipsPerPixel / double(factor);
-    const double floor = std::floor(value);
-    const double diff = value - floor;
-    double rounded;
-    if (diff < 0.5)
-        rounded = floor;
-    else if (diff > 0.5)
-        rounded = floor + 1.0;
-    else
-        rounded = std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
-    return int(rounded);
+    // The viewer reports a pointer over picture pixel `pixel` as that many
+    // twips of picture, single precision, and reads it out by the program's
+    // own rule.
+    const float twips = float(Twips::fromPixels(pixel, Twips::kPerPicturePixel));
+    return int(MapMath::readoutUnits(twips, factor));
 }
 
 int gridPixel(int units, int factor)
 {
     if (factor < 1)
         return -1;
-    const double ideal = double(units) * factor / kTwipsPerPixel;
+    const double ideal = double(units) * factor / Twips::kPerPicturePixel;
     const int nearest = int(std::lround(ideal));
     int best = -1;
     double bestDistance = 1e9;

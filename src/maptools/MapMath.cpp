@@ -62,14 +62,19 @@ float readoutLabelTop(float y)
     return y - 100.0f;
 }
 
+double readoutUnits(float twips, std::int32_t scale)
+{
+    return Numbers::roundHalfEven(double(twips) / scale);
+}
+
 std::optional<QString> readoutText(float x, float y, const QString &emendation)
 {
     const auto scale = scaleFactor(emendation);
     if (!scale || *scale == 0)
         return std::nullopt;
     // Adding 0.0 turns a negative zero into a plain one.
-    const double gx = Numbers::roundHalfEven(double(x) / *scale) + 0.0;
-    const double gy = Numbers::roundHalfEven(double(y) / *scale) + 0.0;
+    const double gx = readoutUnits(x, *scale) + 0.0;
+    const double gy = readoutUnits(y, *scale) + 0.0;
     return QString::number(gx, 'f', 0) + QLatin1Char(',') + QString::number(gy, 'f', 0);
 }
 

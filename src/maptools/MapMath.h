@@ -37,6 +37,11 @@ std::optional<float> centredEdge(const QString &coordinateText, const QString &e
 float readoutLabelLeft(float pictureWidth, float x);
 float readoutLabelTop(float y);
 
+// The game coordinate read out for `twips` of picture along one axis at the
+// scale factor `scale` (not 0): twips / scale in double precision, rounded
+// halves to even. The sample-map generator lays its grid out by this too.
+double readoutUnits(float twips, std::int32_t scale);
+
 // The read-out text "gx,gy": the pointer's position divided by the scale
 // factor, rounded halves to even. Nothing when the factor is 0 or not a
 // number.
