@@ -2,7 +2,6 @@
 
 #include "App.h"
 #include "ControlArray.h"
-#include "Numbers.h"
 #include "Placement.h"
 #include "SettingsFile.h"
 #include "SettingsLocation.h"
