@@ -332,11 +332,8 @@ void FrmMain::CmdSubProgram_Click(std::int16_t Index)
 
 void FrmMain::Label3_Click(std::int16_t Index)
 {
-    if (Index < 0 || Index > 7)
-        return;
-    const char *target = kLinks[std::size_t(Index)].target;
-    if (*target)
-        m_app.env.openUrl(QUrl(QString::fromUtf8(target)));
+    if (const auto target = linkTarget(Index))
+        m_app.env.openUrl(*target);
 }
 
 // The star-stone calculator.

@@ -15,3 +15,13 @@ const std::array<LinkEntry, 8> kLinks = {{
     {"雾泽网首发", "https://www.example.com/games/marshveil/", "雾泽网的沼泽之门专区",
      Qt::AlignHCenter, 60, 2700, 915, 195},
 }};
+
+std::optional<QUrl> linkTarget(int index)
+{
+    if (index < 0 || index >= int(kLinks.size()))
+        return std::nullopt;
+    const char *target = kLinks[std::size_t(index)].target;
+    if (!*target)
+        return std::nullopt;
+    return QUrl(QString::fromUtf8(target));
+}

@@ -1,9 +1,11 @@
 // The main window's eight credit labels: what they say and where they lead.
 #pragma once
 
+#include <QUrl>
 #include <Qt>
 
 #include <array>
+#include <optional>
 
 struct LinkEntry {
     const char *caption;  // UTF-8
@@ -15,3 +17,7 @@ struct LinkEntry {
 };
 
 extern const std::array<LinkEntry, 8> kLinks;
+
+// The address that credit label `index` opens: nothing for the two plain
+// labels, nor for an index outside 0..7.
+std::optional<QUrl> linkTarget(int index);
