@@ -180,8 +180,11 @@ void TestFrmMain::firstRun()
     FrmMain &main = run.start();
     // The file exists at once, with the defaults.
     QCOMPARE(env.readFile(QStringLiteral("config.mvd")), kFirstRunLine);
-    // The width at load, before the window had its frame.
-    QCOMPARE(main.Left(), 12270.0);
+    // The file holds the width at load, before the window had its frame;
+    // once the frame is known the window stands flush with the right edge
+    // by its outer width.
+    QVERIFY(main.Width() >= 3090.0);
+    QCOMPARE(main.Left(), 15360.0 - main.Width());
     QCOMPARE(main.Top(), 0.0);
     FrmMap *map = run.app->frmMap.get();
     QVERIFY(map && map->isVisible());
@@ -411,7 +414,7 @@ void TestFrmMain::settingsLocation()
 
         Run run(env);
         FrmMain &main = run.start();
-        const double expectedLeft = from == From::FirstRun      ? 12270
+        const double expectedLeft = from == From::FirstRun      ? 15360 - main.Width()
                                     : from == From::ProgramFile ? 300
                                                                 : 600;
         QCOMPARE(main.Left(), expectedLeft);

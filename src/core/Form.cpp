@@ -4,6 +4,7 @@
 #include "Twips.h"
 
 #include <QCloseEvent>
+#include <QWindow>
 
 Form::Form(App &app) : QWidget(nullptr), m_app(app)
 {
@@ -32,59 +33,102 @@ double Form::readBack(const Remembered &r, int pixels) const
     return Twips::fromPixels(pixels, twipsPerPixel());
 }
 
+QMargins Form::frame() const
+{
+    // Read from the platform window: QWidget::frameGeometry() keeps the
+    // frame it saw at the window's last move or resize, which can be from
+    // before the window manager framed the window.
+    const QWindow *window = windowHandle();
+    return window ? window->frameMargins() : QMargins();
+}
+
+QRect Form::outerGeometry() const
+{
+    return geometry().marginsAdded(frame());
+}
+
+void Form::moveOuter(QPoint topLeft)
+{
+    if (frameKnown()) {
+        const QMargins margins = frame();
+        setGeometry(QRect(topLeft + QPoint(margins.left(), margins.top()), size()));
+    } else {
+        // Before the window exists Qt asks the window manager to put the
+        // frame there; afterwards, until the frame is known, it puts the
+        // window's inside there, and the place is set again later.
+        move(topLeft);
+    }
+}
+
 double Form::Left() const
 {
-    return readBack(m_left, frameGeometry().x());
+    return readBack(m_left, outerGeometry().x());
 }
 
 double Form::Top() const
 {
-    return readBack(m_top, frameGeometry().y());
+    return readBack(m_top, outerGeometry().y());
 }
 
 double Form::Width() const
 {
-    return readBack(m_width, frameGeometry().width());
+    return readBack(m_width, outerGeometry().width());
 }
 
 double Form::Height() const
 {
-    return readBack(m_height, frameGeometry().height());
+    return readBack(m_height, outerGeometry().height());
 }
 
 void Form::setLeft(double twips)
 {
-    // For a top-level window, move() places the outer frame.
-    move(px(twips), pos().y());
-    m_left = {twips, frameGeometry().x(), true};
+    if (!frameKnown()) {
+        m_wanted.left = twips;
+        m_wanted.placement = nullptr;
+    }
+    moveOuter(QPoint(px(twips), outerGeometry().y()));
+    m_left = {twips, outerGeometry().x(), true};
 }
 
 void Form::setTop(double twips)
 {
-    move(pos().x(), px(twips));
-    m_top = {twips, frameGeometry().y(), true};
+    if (!frameKnown()) {
+        m_wanted.top = twips;
+        m_wanted.placement = nullptr;
+    }
+    moveOuter(QPoint(outerGeometry().x(), px(twips)));
+    m_top = {twips, outerGeometry().y(), true};
 }
 
 void Form::setWidth(double twips)
 {
-    m_pendingWidth = frameKnown() ? -1 : twips;
-    const int frameExtra = frameGeometry().width() - width();
-    resize(qMax(0, px(twips) - frameExtra), height());
-    m_width = {twips, frameGeometry().width(), true};
+    if (!frameKnown())
+        m_wanted.width = twips;
+    const QMargins margins = frame();
+    resize(qMax(0, px(twips) - margins.left() - margins.right()), height());
+    m_width = {twips, outerGeometry().width(), true};
 }
 
 void Form::setHeight(double twips)
 {
-    m_pendingHeight = frameKnown() ? -1 : twips;
-    const int frameExtra = frameGeometry().height() - height();
-    resize(width(), qMax(0, px(twips) - frameExtra));
-    m_height = {twips, frameGeometry().height(), true};
+    if (!frameKnown())
+        m_wanted.height = twips;
+    const QMargins margins = frame();
+    resize(width(), qMax(0, px(twips) - margins.top() - margins.bottom()));
+    m_height = {twips, outerGeometry().height(), true};
+}
+
+void Form::placeByOuterSize(std::function<void()> place)
+{
+    place();
+    if (!frameKnown())
+        m_wanted.placement = std::move(place);
 }
 
 void Form::placedAtCorner(std::int16_t corner, QSizeF screen)
 {
-    m_pendingCorner = frameKnown() ? -1 : corner;
-    m_pendingScreen = screen;
+    if (!frameKnown())
+        m_wanted.placement = [this, corner, screen] { PlaceAtCorner(1, corner, *this, screen); };
 }
 
 bool Form::event(QEvent *event)
@@ -93,27 +137,37 @@ bool Form::event(QEvent *event)
     // window, and nothing of it may be touched after that.
     const QEvent::Type type = event->type();
     const bool handled = QWidget::event(event);
-    if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize)
-        return handled;
-    // The frame shows up in the geometry once the window manager has put
-    // it around the window: at once on some platforms, a little after the
-    // window appears on others.
-    if (!m_frameKnown && isVisible() && frameGeometry().size() != geometry().size())
-        frameArrived();
+    if (type != QEvent::DeferredDelete && !m_frameKnown)
+        checkFrame();
     return handled;
+}
+
+void Form::checkFrame()
+{
+    // The window manager announces its frame in a property of the window,
+    // which reaches no widget as an event of its own; it is there before
+    // the window is first painted, and the platform window reads it on
+    // request. So every event is a chance to look, until it is there.
+    if (isVisible() && !frame().isNull())
+        frameArrived();
 }
 
 void Form::frameArrived()
 {
     m_frameKnown = true;
-    if (m_pendingWidth >= 0)
-        setWidth(m_pendingWidth);
-    if (m_pendingHeight >= 0)
-        setHeight(m_pendingHeight);
-    if (m_pendingCorner >= 0)
-        PlaceAtCorner(1, m_pendingCorner, *this, m_pendingScreen);
-    m_pendingWidth = m_pendingHeight = -1;
-    m_pendingCorner = -1;
+    Wanted wanted = std::move(m_wanted);
+    m_wanted = {};
+    // The sides first: positions computed from the outer size need it.
+    if (wanted.width)
+        setWidth(*wanted.width);
+    if (wanted.height)
+        setHeight(*wanted.height);
+    if (wanted.left)
+        setLeft(*wanted.left);
+    if (wanted.top)
+        setTop(*wanted.top);
+    if (wanted.placement)
+        wanted.placement();
 }
 
 void Form::discardSilently()

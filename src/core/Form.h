@@ -9,6 +9,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 class App;
 
 class Form : public QWidget, public Placeable {
@@ -26,6 +29,12 @@ public:
     void placedAtCorner(std::int16_t corner, QSizeF screen) override;
     void setWidth(double twips);
     void setHeight(double twips);
+
+    // Runs `place`, which puts the window somewhere computed from its outer
+    // size (a corner, the screen's centre, flush with an edge), and runs it
+    // again once the window manager's frame is known, when it is not yet:
+    // until then the outer size is only the window's inside.
+    void placeByOuterSize(std::function<void()> place);
 
     // Runs once, right after the window is created.
     virtual void Form_Load() {}
@@ -53,10 +62,20 @@ protected:
 
 private:
     // Whether the window manager's frame around the window is known. Until
-    // it is, an outer size or a corner can only be set from the window's
-    // inside; they are set again once the frame is there.
+    // it is, an outer size or position can only be set from the window's
+    // inside; what the program set is set again once the frame is there.
+    // Under a window manager the frame arrives some time after the window
+    // is first shown, with no event of its own; without one (or on a
+    // platform without frames) it never does, and nothing needs redoing.
     bool frameKnown() const { return m_frameKnown; }
+    void checkFrame();
     void frameArrived();
+    // The frame as far as it is known (none before it is), and the window
+    // with it, in pixels.
+    QMargins frame() const;
+    QRect outerGeometry() const;
+    // Puts the outer frame's top-left corner there.
+    void moveOuter(QPoint topLeft);
 
     // The last value set for an edge or side, and the pixels it became: it
     // reads back as set while the window stays there, so that positions
@@ -69,10 +88,13 @@ private:
     double readBack(const Remembered &r, int pixels) const;
     Remembered m_left, m_top, m_width, m_height;
 
+    // What the program set while the frame was not known, to set again.
+    struct Wanted {
+        std::optional<double> left, top, width, height;
+        std::function<void()> placement;
+    };
+    Wanted m_wanted;
+
     bool m_runUnload = true;
     bool m_frameKnown = false;
-    double m_pendingWidth = -1;
-    double m_pendingHeight = -1;
-    std::int16_t m_pendingCorner = -1;
-    QSizeF m_pendingScreen;
 };

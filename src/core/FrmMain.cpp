@@ -208,7 +208,8 @@ void FrmMain::Form_Load()
     const SettingsLocation location = settingsLocation();
     const QString path = location.readPath();
     const QSizeF screen = m_app.env.screenSizeTwips();
-    if (!FileExists(path)) {
+    const bool firstRun = !FileExists(path);
+    if (firstRun) {
         s.setFirstRunDefaults(screen, Width());
         TxtMapCoordinate[0]->setText(QStringLiteral("0"));
         TxtMapCoordinate[1]->setText(QStringLiteral("0"));
@@ -219,8 +220,21 @@ void FrmMain::Form_Load()
         TxtMapCoordinate[1]->setText(QStringLiteral("0"));
     }
 
-    setLeft(s.MainWindowPos[0]);
-    setTop(s.MainWindowPos[1]);
+    if (firstRun) {
+        // Flush with the screen's right edge: the width is that of the
+        // frame the window manager gives the window, so it is measured
+        // again once that frame is known (the file keeps the first guess
+        // until the program closes).
+        placeByOuterSize([this, screen] {
+            Settings &s = m_app.settings;
+            Settings::storePosition(s.MainWindowPos[0], screen.width() - Width());
+            setLeft(s.MainWindowPos[0]);
+            setTop(s.MainWindowPos[1]);
+        });
+    } else {
+        setLeft(s.MainWindowPos[0]);
+        setTop(s.MainWindowPos[1]);
+    }
 
     if (s.mapWindowOpen()) {
         FrmMap &map = m_app.frmMap.show();

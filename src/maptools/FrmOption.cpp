@@ -135,10 +135,12 @@ void FrmOption::showEvent(QShowEvent *event)
     if (m_centred)
         return;
     m_centred = true;
-    const QPointF at =
-        centredPosition(m_app.env.screenSizeTwips(), QSizeF(Width(), Height()));
-    setLeft(at.x());
-    setTop(at.y());
+    placeByOuterSize([this] {
+        const QPointF at =
+            centredPosition(m_app.env.screenSizeTwips(), QSizeF(Width(), Height()));
+        setLeft(at.x());
+        setTop(at.y());
+    });
 }
 
 void FrmOption::TxtMapCoordinate_KeyUp(std::int16_t Index)
