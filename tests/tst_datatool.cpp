@@ -42,6 +42,8 @@ class TestDataTool : public QObject {
 private Q_SLOTS:
     void initials_data();
     void initials();
+    void words_data();
+    void words();
     void csvFaults_data();
     void csvFaults();
     void csvQuoting();
@@ -66,23 +68,80 @@ void TestDataTool::initials_data()
 
     QTest::newRow("two characters") << "微笑" << "wx";
     QTest::newRow("four characters") << "抱拳行礼" << "bqxl";
+    QTest::newRow("empty") << "" << "";
+
+    // One character, several readings: the word decides.
+    QTest::newRow("行 in 银行") << "银行" << "yh";
+    QTest::newRow("行 in 行走") << "行走" << "xz";
+    QTest::newRow("行 in 行当") << "京剧的四大行当" << "jjdsdhd";
+    QTest::newRow("长 in 长城") << "长城" << "cc";
+    QTest::newRow("长 in 成长") << "成长" << "cz";
+    QTest::newRow("长 in 最长") << "中国最长的河流" << "zgzcdhl";
+    QTest::newRow("长 in 长风破浪") << "长风破浪会有时" << "cfplhys";
+    QTest::newRow("长 in 长辈") << "长辈" << "zb";
+    QTest::newRow("降 in 投降") << "投降" << "tx";
+    QTest::newRow("降 in 降落") << "降落" << "jl";
+    QTest::newRow("藏 in 雅鲁藏布江") << "雅鲁藏布江" << "ylzbj";
+    QTest::newRow("藏 in 收藏") << "收藏" << "sc";
+    QTest::newRow("重 in 山重水复") << "山重水复疑无路" << "scsfywl";
+    QTest::newRow("重 in 重要") << "重要" << "zy";
+    QTest::newRow("传 in 水浒传") << "《水浒传》的作者" << "shzdzz";
+    QTest::newRow("传 in 传说") << "传说" << "cs";
+    QTest::newRow("省 in 省亲") << "省亲" << "xq";
+    QTest::newRow("省 in 省会") << "省会" << "sh";
+    QTest::newRow("弹 in 对牛弹琴") << "对牛弹琴" << "dntq";
+    QTest::newRow("弹 in 子弹") << "子弹" << "zd";
+    QTest::newRow("乐 in 乐器") << "乐器" << "yq";
+    QTest::newRow("乐 in 快乐") << "快乐" << "kl";
+    QTest::newRow("泊 in 湖泊") << "湖泊" << "hp";
+    QTest::newRow("率 alone, the verb") << "明朝率船队" << "mcscd";
+    QTest::newRow("率 in 效率") << "效率" << "xl";
+    QTest::newRow("a word the phrase source lacks") << "会稽山" << "kjs";
+
+    // The most likely words, not the first or longest match.
+    QTest::newRow("经济增长平稳, not 长平") << "经济增长平稳" << "jjzzpw";
+    QTest::newRow("成长城市, not 长城") << "成长城市" << "czcs";
+    QTest::newRow("大会稽查, not 会稽") << "大会稽查" << "dhjc";
+    QTest::newRow("银行行长") << "银行行长" << "yhhz";
+
+    // Characters outside every known word have their customary reading.
+    QTest::newRow("a rare character") << "㐀" << "q";
+    QTest::newRow("beyond the BMP") << "𠀀" << "h";
+
     QTest::newRow("Latin kept, lower-cased") << "OK手势" << "okss";
+    QTest::newRow("Latin inside") << "Q版转圈" << "qbzq";
     QTest::newRow("digits kept") << "666点赞" << "666dz";
     QTest::newRow("punctuation dropped") << "长江，黄河？" << "cjhh";
     QTest::newRow("dash dropped") << "秦岭—淮河" << "qlhh";
-    QTest::newRow("长 as in 长江, not as in 校长") << "长江和长城" << "cjhcc";
-    QTest::newRow("longest known word") << "登长白山" << "dcbs";
-    QTest::newRow("known word beside other text") << "西藏的首都" << "xzdsd";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("quotes and gaps dropped") << "成语“亡羊补□”" << "cywyb";
+    QTest::newRow("full-width signs dropped") << "（长城）！" << "cc";
 }
 
 void TestDataTool::initials()
 {
     QFETCH(QString, text);
     QFETCH(QString, initials);
-    PinyinInitials pinyin;
+    const PinyinInitials &pinyin = PinyinInitials::shared();
     QVERIFY(pinyin.isValid());
     QCOMPARE(pinyin.of(text), initials);
+}
+
+void TestDataTool::words_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("words");
+
+    QTest::newRow("growth, not 长平") << "经济增长平稳" << QStringList{"经济", "增长", "平稳"};
+    QTest::newRow("city, not 长城") << "成长城市" << QStringList{"成长", "城市"};
+    QTest::newRow("meeting, not 会稽") << "大会稽查" << QStringList{"大会", "稽查"};
+    QTest::newRow("runs between signs") << "长江，黄河" << QStringList{"长江", "黄河"};
+}
+
+void TestDataTool::words()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, words);
+    QCOMPARE(PinyinInitials::shared().words(text), words);
 }
 
 void TestDataTool::csvFaults_data()

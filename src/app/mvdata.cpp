@@ -1,6 +1,8 @@
-// mvdata: builds info.mvd from CSV sources, dumps it back to CSV, checks it.
+// mvdata: builds info.mvd from CSV sources, dumps it back to CSV, checks it,
+// and shows the pinyin initials that a build makes of a text.
 #include "store/DataTool.h"
 #include "store/DatabaseKey.h"
+#include "store/Pinyin.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -18,6 +20,7 @@ int usage()
            "  mvdata build <chat.csv> <exam.csv> <mapemendation.csv> <out/info.mvd>\n"
            "  mvdata dump <info.mvd> <folder>\n"
            "  mvdata check <info.mvd>\n"
+           "  mvdata initials    (each line of standard input: its pinyin initials)\n"
            "The password is MARSHVEIL_DB_PASSWORD when set, else the program's default.\n";
     return 2;
 }
@@ -43,6 +46,18 @@ int run(const QStringList &args)
             err << "mvdata: " << error << '\n';
             return 1;
         }
+        return 0;
+    }
+    if (command == QLatin1String("initials") && args.size() == 1) {
+        const PinyinInitials &pinyin = PinyinInitials::shared();
+        if (!pinyin.isValid()) {
+            err << "mvdata: no tables of readings in mvdata\n";
+            return 1;
+        }
+        QTextStream in(stdin);
+        QString line;
+        while (in.readLineInto(&line))
+            out << pinyin.of(line) << '\n';
         return 0;
     }
     if (command == QLatin1String("check") && args.size() == 2) {

@@ -50,7 +50,7 @@ InitialsColumn initialsColumnOf(const QString &table)
 // Reads one CSV source record by record and inserts each as it comes, with
 // one prepared statement, so that memory does not grow with the file.
 bool importTable(Connection &db, const TableInfo &table, const QString &csvPath,
-                 const PinyinInitials &pinyin, QString &error)
+                 QString &error)
 {
     QFile file(csvPath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -116,8 +116,17 @@ bool importTable(Connection &db, const TableInfo &table, const QString &csvPath,
         values.clear();
         for (const int i : source)
             values << record.fields[i];
-        if (initialsIndex >= 0 && values[initialsIndex].trimmed().isEmpty())
+        if (initialsIndex >= 0 && values[initialsIndex].trimmed().isEmpty()) {
+            // The tables of readings are read at the first row that needs them.
+            const PinyinInitials &pinyin = PinyinInitials::shared();
+            if (!pinyin.isValid()) {
+                error = QStringLiteral("%1: line %2: no tables of readings in mvdata")
+                            .arg(csvPath)
+                            .arg(record.line);
+                return false;
+            }
             values[initialsIndex] = pinyin.of(values[sourceIndex]);
+        }
         QString insertError;
         if (!insert.run(values, insertError)) {
             error = QStringLiteral("%1: line %2: %3")
@@ -155,7 +164,7 @@ void removeBuilding(const QString &temporary)
 }
 
 bool buildInto(const QString &temporary, const QString &outPath, const QString (&sources)[3],
-               const PinyinInitials &pinyin, const QByteArray &password, QString &error)
+               const QByteArray &password, QString &error)
 {
     const QFileInfo out(outPath);
     if (!out.absoluteDir().exists()) {
@@ -172,7 +181,7 @@ bool buildInto(const QString &temporary, const QString &outPath, const QString (
         return false;
     }
     for (std::size_t i = 0; i < tables().size(); ++i) {
-        if (!sources[i].isEmpty() && !importTable(*db, tables()[i], sources[i], pinyin, error))
+        if (!sources[i].isEmpty() && !importTable(*db, tables()[i], sources[i], error))
             return false;
     }
     if (sqlite3_exec(db->handle(), "COMMIT; ANALYZE;", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -232,15 +241,10 @@ bool build(const QString &chatCsv, const QString &examCsv, const QString &mapCsv
     const QString sources[] = {chatCsv, examCsv, mapCsv};
     bool ok = false;
     try {
-        PinyinInitials pinyin;
-        if (!pinyin.isValid()) {
-            error = QStringLiteral("ICU has no Han-Latin transliteration");
-            return false;
-        }
         removeBuilding(temporary);
         // The connection is closed when buildInto returns, before the file
         // is moved or removed.
-        ok = buildInto(temporary, outPath, sources, pinyin, password, error)
+        ok = buildInto(temporary, outPath, sources, password, error)
              && replaceFile(temporary, outPath, error);
     } catch (const std::bad_alloc &) {
         error = QStringLiteral("%1: out of memory while building").arg(outPath);

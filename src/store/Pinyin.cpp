@@ -1,106 +1,185 @@
 #include "Pinyin.h"
 
-#include <unicode/translit.h>
-#include <unicode/uchar.h>
-#include <unicode/uscript.h>
+#include <QFile>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace {
 
-// Words whose characters ICU reads in another of their sounds than the one
-// meant here (it reads 长 as zhang, 藏 as cang, 都 as dou, ...): their
-// initials, for the common place names and words of the game's texts.
-struct Word {
-    const char16_t *text;
-    const char *initials;
-};
-const Word kWords[] = {
-    {u"长江", "cj"},   {u"长城", "cc"},   {u"长沙", "cs"},   {u"长春", "cc"},
-    {u"长安", "ca"},   {u"长白山", "cbs"}, {u"长征", "cz"},   {u"长平", "cp"},
-    {u"长恨歌", "chg"}, {u"长坂坡", "cbp"}, {u"重阳", "cy"},   {u"重庆", "cq"},
-    {u"西藏", "xz"},   {u"首都", "sd"},   {u"都城", "dc"},   {u"都江堰", "djy"},
-    {u"成都", "cd"},   {u"京都", "jd"},   {u"国都", "gd"},   {u"定都", "dd"},
-    {u"迁都", "qd"},   {u"厦门", "xm"},   {u"银行", "yh"},   {u"乐山", "ls"},
-    {u"音乐", "yy"},   {u"乐器", "yq"},   {u"乐府", "yf"},   {u"弹琴", "tq"},
-    {u"地壳", "dq"},   {u"六安", "la"},   {u"单于", "cy"},   {u"会稽", "kj"},
-    {u"尉迟", "yc"},   {u"可汗", "kh"},   {u"吐蕃", "tb"},   {u"龟兹", "qc"},
-    {u"大月氏", "dyz"}, {u"朝鲜", "cx"},   {u"率领", "sl"},   {u"传记", "zj"},
-};
+QString readResource(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// The code point at text[i], moving i past it (a surrogate pair is one).
+char32_t nextCodePoint(QStringView text, qsizetype &i)
+{
+    const QChar c = text[i++];
+    if (c.isHighSurrogate() && i < text.size() && text[i].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text[i++]);
+    return c.unicode();
+}
+
+bool isLineStart(QStringView line)
+{
+    return !line.isEmpty() && !line.startsWith(QLatin1Char('#'));
+}
 
 } // namespace
 
-struct PinyinInitials::Private {
-    std::unique_ptr<icu::Transliterator> transliterator;
-};
-
-PinyinInitials::PinyinInitials() : d(new Private)
+const PinyinInitials &PinyinInitials::shared()
 {
-    UErrorCode status = U_ZERO_ERROR;
-    d->transliterator.reset(icu::Transliterator::createInstance(
-        icu::UnicodeString::fromUTF8("Han-Latin; Latin-ASCII; Lower"), UTRANS_FORWARD, status));
-    if (U_FAILURE(status))
-        d->transliterator.reset();
+    static const PinyinInitials instance;
+    return instance;
 }
 
-PinyinInitials::~PinyinInitials() = default;
-
-bool PinyinInitials::isValid() const
+PinyinInitials::PinyinInitials()
 {
-    return d->transliterator != nullptr;
+    // characters.txt: "<letter> <characters>" per line.
+    const QString characters = readResource(QStringLiteral(":/readings/characters.txt"));
+    for (const QStringView line : QStringView(characters).split(QLatin1Char('\n'))) {
+        if (!isLineStart(line) || line.size() < 3 || line[1] != QLatin1Char(' '))
+            continue;
+        const char letter = char(line[0].unicode());
+        const QStringView list = line.mid(2);
+        for (qsizetype i = 0; i < list.size();)
+            m_characters.insert(nextCodePoint(list, i), letter);
+    }
+
+    // words.txt: "<word> <cost>[ <initials>]" per line.
+    m_wordText = readResource(QStringLiteral(":/readings/words.txt"));
+    m_words.reserve(m_wordText.count(QLatin1Char('\n')));
+    int highest = 0;
+    for (const QStringView line : QStringView(m_wordText).split(QLatin1Char('\n'))) {
+        if (!isLineStart(line))
+            continue;
+        const auto parts = line.split(QLatin1Char(' '));
+        if (parts.size() < 2)
+            continue;
+        Word word;
+        word.cost = parts[1].toInt();
+        if (parts.size() > 2)
+            word.initials = parts[2];
+        m_words.insert(parts[0], word);
+        highest = std::max(highest, word.cost);
+        m_longestWord = std::max(m_longestWord, int(parts[0].size()));
+    }
+    // A character no word holds is less likely than the rarest word.
+    m_unknownCost = highest + 50;
+}
+
+QList<QStringView> PinyinInitials::segment(QStringView run) const
+{
+    // best[i]: the lowest total cost of words covering run[0, i); from[i]:
+    // where the last of those words starts. Costs are -ln of probabilities,
+    // so the lowest sum is the most likely cut.
+    const qsizetype n = run.size();
+    std::vector<long> best(std::size_t(n + 1), std::numeric_limits<long>::max());
+    std::vector<qsizetype> from(std::size_t(n + 1), 0);
+    best[0] = 0;
+    for (qsizetype start = 0; start < n; ++start) {
+        if (best[std::size_t(start)] == std::numeric_limits<long>::max())
+            continue;
+        // One character (a surrogate pair is one) is always a way forward.
+        qsizetype one = start;
+        nextCodePoint(run, one);
+        one -= start;
+        for (qsizetype length = one; length <= m_longestWord && start + length <= n; ++length) {
+            const auto found = m_words.constFind(run.mid(start, length));
+            long cost;
+            if (found != m_words.constEnd())
+                cost = found->cost;
+            else if (length == one)
+                cost = m_unknownCost;
+            else
+                continue;
+            const long total = best[std::size_t(start)] + cost;
+            const auto end = std::size_t(start + length);
+            // On a tie the earlier start, i.e. the longer last word, stays.
+            if (total < best[end]) {
+                best[end] = total;
+                from[end] = start;
+            }
+        }
+    }
+    QList<QStringView> words;
+    for (qsizetype end = n; end > 0; end = from[std::size_t(end)])
+        words.append(run.mid(from[std::size_t(end)], end - from[std::size_t(end)]));
+    std::reverse(words.begin(), words.end());
+    return words;
+}
+
+void PinyinInitials::appendInitials(QStringView word, QString &out) const
+{
+    const auto found = m_words.constFind(word);
+    if (found != m_words.constEnd() && !found->initials.isEmpty()) {
+        out += found->initials;
+        return;
+    }
+    for (qsizetype i = 0; i < word.size();) {
+        const char letter = m_characters.value(nextCodePoint(word, i), 0);
+        if (letter)
+            out += QLatin1Char(letter);
+    }
+}
+
+qsizetype PinyinInitials::runEnd(QStringView text, qsizetype start) const
+{
+    qsizetype end = start;
+    while (end < text.size()) {
+        qsizetype next = end;
+        const char32_t c = nextCodePoint(text, next);
+        if (c < 0x80 || !m_characters.contains(c))
+            break;
+        end = next;
+    }
+    return end;
+}
+
+QStringList PinyinInitials::words(const QString &text) const
+{
+    QStringList list;
+    const QStringView view(text);
+    for (qsizetype i = 0; i < view.size();) {
+        const qsizetype end = runEnd(view, i);
+        if (end == i) {
+            ++i;
+            continue;
+        }
+        for (const QStringView word : segment(view.mid(i, end - i)))
+            list << word.toString();
+        i = end;
+    }
+    return list;
 }
 
 QString PinyinInitials::of(const QString &text) const
 {
     QString initials;
-    // Known words first, at each position the longest; then the characters
-    // between them one by one.
-    QString rest;
-    for (int i = 0; i < text.size();) {
-        const Word *found = nullptr;
-        int foundLength = 0;
-        for (const Word &word : kWords) {
-            const QString w = QString::fromUtf16(word.text);
-            if (w.size() > foundLength && QStringView(text).mid(i).startsWith(w)) {
-                found = &word;
-                foundLength = int(w.size());
-            }
-        }
-        if (found) {
-            initials += ofCharacters(rest);
-            rest.clear();
-            initials += QLatin1String(found->initials);
-            i += foundLength;
-        } else {
-            rest += text[i];
-            ++i;
-        }
-    }
-    return initials + ofCharacters(rest);
-}
-
-QString PinyinInitials::ofCharacters(const QString &text) const
-{
-    QString initials;
-    const std::u32string codePoints = text.toStdU32String();
-    for (const char32_t c : codePoints) {
+    const QStringView view(text);
+    for (qsizetype i = 0; i < view.size();) {
+        const char16_t c = view[i].unicode();
         if (c < 0x80) {
             if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
-                initials += QChar(char16_t(c));
+                initials += QChar(c);
             else if (c >= 'A' && c <= 'Z')
                 initials += QChar(char16_t(c - 'A' + 'a'));
+            ++i;
             continue;
         }
-        UErrorCode status = U_ZERO_ERROR;
-        if (!d->transliterator || uscript_getScript(UChar32(c), &status) != USCRIPT_HAN)
+        const qsizetype end = runEnd(view, i);
+        if (end == i) {
+            ++i; // punctuation and other signs: dropped
             continue;
-        icu::UnicodeString syllable{UChar32(c)};
-        d->transliterator->transliterate(syllable);
-        for (int i = 0; i < syllable.length(); ++i) {
-            const char16_t letter = syllable.charAt(i);
-            if (letter >= 'a' && letter <= 'z') {
-                initials += QChar(letter);
-                break;
-            }
         }
+        for (const QStringView word : segment(view.mid(i, end - i)))
+            appendInitials(word, initials);
+        i = end;
     }
     return initials;
 }
