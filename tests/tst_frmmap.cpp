@@ -8,6 +8,7 @@
 #include "maptools/FrmMap.h"
 #include "maptools/PictureBox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -123,6 +124,11 @@ void TestFrmMap::pointerReadout()
     QCOMPARE(map.labelLeft(), labelLeft);
     QCOMPARE(map.labelTop(), labelTop);
     QCOMPARE(map.LblCoordinate->text(), text.isEmpty() ? QStringLiteral("before") : text);
+    // Assistive technology reads the coordinate itself, not a fixed name.
+    QAccessibleInterface *readout = QAccessible::queryAccessibleInterface(map.LblCoordinate);
+    QVERIFY(readout);
+    QCOMPARE(readout->text(QAccessible::Name), map.LblCoordinate->text());
+    QCOMPARE(readout->text(QAccessible::Description), QStringLiteral("坐标"));
     // The label sits where its twips say, in picture pixels.
     QCOMPARE(map.LblCoordinate->pos(), QPoint(qRound(labelLeft / 15), qRound(labelTop / 15)));
 }

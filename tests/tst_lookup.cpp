@@ -562,6 +562,11 @@ void TestLookup::examRowSelectionAligns()
     QCOMPARE(exam.LstExamInfo[1]->currentRow(), row);
     const QString answer = exam.LstExamInfo[1]->textModel()->text(row, 1);
     QCOMPARE(exam.LblAnswer->text(), answer);
+    // Assistive technology reads the answer itself, not a fixed name.
+    QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(exam.LblAnswer);
+    QVERIFY(shown);
+    QCOMPARE(shown->text(QAccessible::Name), answer);
+    QCOMPARE(shown->text(QAccessible::Description), QStringLiteral("答案"));
     // Each list's tip shows its own row in full.
     QCOMPARE(exam.LstExamInfo[1]->toolTip(), answer);
     QCOMPARE(exam.LstExamInfo[0]->toolTip(), exam.LstExamInfo[0]->textModel()->text(row, 0));

@@ -60,7 +60,8 @@ FrmExam::FrmExam(App &app) : LookupWindow(app)
     QPalette red = LblAnswer->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     LblAnswer->setPalette(red);
-    LblAnswer->setAccessibleName(QStringLiteral("答案"));
+    // No fixed name: assistive technology reads the answer shown.
+    LblAnswer->setAccessibleDescription(QStringLiteral("答案"));
     Label2->setBuddy(LblAnswer);
 
     setTabOrder(CmdExamInfoAll, LstExamInfo[0]);

@@ -25,7 +25,8 @@ FrmMap::FrmMap(App &app) : Form(app), PicMap(new PictureBox(this)), ShpBound(Pic
     LblCoordinate->setBackgroundRole(QPalette::Window);
     LblCoordinate->setForegroundRole(QPalette::WindowText);
     LblCoordinate->setAttribute(Qt::WA_TransparentForMouseEvents);
-    LblCoordinate->setAccessibleName(QStringLiteral("坐标"));
+    // No fixed name: assistive technology reads the coordinate shown.
+    LblCoordinate->setAccessibleDescription(QStringLiteral("坐标"));
     LblCoordinate->setMargin(1);
     setLabelText(QString());
 
