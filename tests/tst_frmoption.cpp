@@ -102,6 +102,9 @@ void TestFrmOption::rangeBoxGrowsFromTopLeft()
     QCOMPARE(marker().Width(), 80.0f * 25);
     QCOMPARE(app->settings.MapRange[2], std::int16_t(80));
     QCOMPARE(marker().Left(), 1875.0f); // the left edge stays
+    // A 1 typed after the 50 in the width box (the box shows its start, so
+    // the caret goes to the end first).
+    QTest::keyClick(o.TxtMapCoordinate[3], Qt::Key_End);
     QTest::keyClicks(o.TxtMapCoordinate[3], QStringLiteral("1"));
     QCOMPARE(marker().Height(), 501.0f * 25);
 

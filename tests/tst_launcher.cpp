@@ -6,15 +6,37 @@
 #include "core/TextBox.h"
 #include "lookup/FrmChat.h"
 #include "lookup/FrmExam.h"
+#include "lookup/LookupComboBox.h"
 #include "maptools/FrmMap.h"
 #include "maptools/FrmOption.h"
 #include "maptools/PictureBox.h"
 #include "tools/LinkLabel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+namespace {
+
+// The text boxes that the program fills itself.
+enum class Filled {
+    Coordinate,
+    Cost,
+    Level,
+    StarStoneResult,
+    RangeLength,
+    RangeWidth,
+    ChatHint,
+    ExamHint,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Filled)
 
 class TestLauncher : public QObject {
     Q_OBJECT
@@ -44,6 +66,8 @@ private Q_SLOTS:
     void calculator_data();
     void calculator();
     void resultStaysUntilPressed();
+    void filledBoxesShowTheirStart_data();
+    void filledBoxesShowTheirStart();
 
 private:
     std::unique_ptr<TestEnvironment> env;
@@ -248,6 +272,74 @@ void TestLauncher::resultStaysUntilPressed()
     QTest::mouseClick(main->CmdStarStone, Qt::LeftButton);
     QTest::keyClicks(main->TxtStarStone[1], QStringLiteral("9"));
     QCOMPARE(main->TxtStarStone[2]->text(), QStringLiteral("1600"));
+}
+
+void TestLauncher::filledBoxesShowTheirStart_data()
+{
+    QTest::addColumn<Filled>("box");
+    QTest::addColumn<QString>("text");
+    const QString hint = QStringLiteral("直接输入拼音首个字母可快速检索");
+    QTest::newRow("coordinate box at start-up") << Filled::Coordinate << "0";
+    QTest::newRow("cost box at start-up") << Filled::Cost << "0";
+    QTest::newRow("level box at start-up") << Filled::Level << "0";
+    QTest::newRow("star-stone result 2^50") << Filled::StarStoneResult << "1.12589990684262E+15";
+    QTest::newRow("range length in the options") << Filled::RangeLength << "50";
+    QTest::newRow("range width in the options") << Filled::RangeWidth << "50";
+    QTest::newRow("chat window's hint") << Filled::ChatHint << hint;
+    QTest::newRow("exam window's hint") << Filled::ExamHint << hint;
+}
+
+void TestLauncher::filledBoxesShowTheirStart()
+{
+    QFETCH(Filled, box);
+    QFETCH(QString, text);
+    app->settings.MapRange = {0, 0, 50, 50};
+    QWidget *control = nullptr;
+    QLineEdit *edit = nullptr;
+    switch (box) {
+    case Filled::Coordinate:
+        control = edit = main->TxtMapCoordinate[0];
+        break;
+    case Filled::Cost:
+        control = edit = main->TxtStarStone[0];
+        break;
+    case Filled::Level:
+        control = edit = main->TxtStarStone[1];
+        break;
+    case Filled::StarStoneResult:
+        main->TxtStarStone[0]->setText(QStringLiteral("1"));
+        main->TxtStarStone[1]->setText(QStringLiteral("51"));
+        QTest::mouseClick(main->CmdStarStone, Qt::LeftButton);
+        control = edit = main->TxtStarStone[2];
+        break;
+    case Filled::RangeLength:
+        control = edit = app->frmOption.show().TxtMapCoordinate[2];
+        break;
+    case Filled::RangeWidth:
+        control = edit = app->frmOption.show().TxtMapCoordinate[3];
+        break;
+    case Filled::ChatHint: {
+        QComboBox *combo = app->frmChat.show().CmoChatInfo;
+        control = combo;
+        edit = combo->lineEdit();
+        break;
+    }
+    case Filled::ExamHint: {
+        QComboBox *combo = app->frmExam.show().CmoExamInfo;
+        control = combo;
+        edit = combo->lineEdit();
+        break;
+    }
+    }
+    QVERIFY(edit);
+    QCOMPARE(edit->text(), text);
+    // The player reads the text from its start, as filled; a long text is
+    // not scrolled to its end.
+    QCOMPARE(edit->cursorPosition(), 0);
+    // Assistive technology reads the text as the box's value.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Value), text);
 }
 
 QTEST_MAIN(TestLauncher)

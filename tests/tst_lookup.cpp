@@ -11,6 +11,7 @@
 #include "lookup/TextListView.h"
 
 #include "store/Connection.h"
+#include "store/TextColumn.h"
 #include "store/DataBase.h"
 #include "store/Statements.h"
 
@@ -158,6 +159,7 @@ private Q_SLOTS:
     void examPlacementAndResize();
     void examInitials_data();
     void examInitials();
+    void refillKeepsTextAndCaret();
     void examChosenQuestion();
     void examRowSelectionAligns_data();
     void examRowSelectionAligns();
@@ -521,6 +523,22 @@ void TestLookup::examInitials()
     QCOMPARE(rows(exam.LstExamInfo[0]).size(), 6);
 }
 
+void TestLookup::refillKeepsTextAndCaret()
+{
+    LookupComboBox box(QStringLiteral("hint"));
+    // The hint, which the program puts there, shows from its start.
+    QCOMPARE(box.lineEdit()->cursorPosition(), 0);
+    box.lineEdit()->setText(QStringLiteral("abcd"));
+    box.lineEdit()->setCursorPosition(2);
+    TextColumn items;
+    items.append(QStringLiteral("one"));
+    items.append(QStringLiteral("two"));
+    box.setItems(items);
+    QCOMPARE(box.count(), 2);
+    QCOMPARE(box.currentText(), QStringLiteral("abcd"));
+    QCOMPARE(box.lineEdit()->cursorPosition(), 2);
+}
+
 void TestLookup::examChosenQuestion()
 {
     FrmExam &exam = app->frmExam.show();
@@ -530,6 +548,8 @@ void TestLookup::examChosenQuestion()
     QVERIFY(index >= 0);
     exam.CmoExamInfo->setCurrentIndex(index);
     emit exam.CmoExamInfo->activated(index);
+    // The chosen question shows from its start.
+    QCOMPARE(exam.CmoExamInfo->lineEdit()->cursorPosition(), 0);
     QCOMPARE(rows(exam.LstExamInfo[0]), QStringList{QStringLiteral("汉朝的都城是哪里？")});
     QCOMPARE(rows(exam.LstExamInfo[1]), QStringList{QStringLiteral("长安")});
     // The label keeps the answer shown before until the row is selected.

@@ -70,7 +70,7 @@ void FrmMain::buildControls()
         box->setGeometry(rect);
         box->setAlignment(Qt::AlignCenter);
         box->setDigitsOnly(true);
-        box->setText(text);
+        box->fill(text);
         box->setToolTip(tip);
         box->setAccessibleName(accessible);
         return box;
@@ -211,13 +211,13 @@ void FrmMain::Form_Load()
     const bool firstRun = !FileExists(path);
     if (firstRun) {
         s.setFirstRunDefaults(screen, Width());
-        TxtMapCoordinate[0]->setText(QStringLiteral("0"));
-        TxtMapCoordinate[1]->setText(QStringLiteral("0"));
+        TxtMapCoordinate[0]->fill(QStringLiteral("0"));
+        TxtMapCoordinate[1]->fill(QStringLiteral("0"));
         location.write(s);
     } else {
         SettingsFile::read(path, s);
-        TxtMapCoordinate[0]->setText(QStringLiteral("0"));
-        TxtMapCoordinate[1]->setText(QStringLiteral("0"));
+        TxtMapCoordinate[0]->fill(QStringLiteral("0"));
+        TxtMapCoordinate[1]->fill(QStringLiteral("0"));
     }
 
     if (firstRun) {
@@ -357,5 +357,5 @@ void FrmMain::CmdStarStone_Click()
     // An empty box, a number beyond 32 bits or a result beyond the largest
     // double leaves the result as it was.
     if (const auto text = StarStone::totalCostText(TxtStarStone[0]->text(), TxtStarStone[1]->text()))
-        TxtStarStone[2]->setText(*text);
+        TxtStarStone[2]->fill(*text);
 }

@@ -7,6 +7,12 @@
 
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent) {}
 
+void TextBox::fill(const QString &text)
+{
+    setText(text);
+    setCursorPosition(0);
+}
+
 void TextBox::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);

@@ -22,6 +22,11 @@ public:
     explicit TextBox(QWidget *parent = nullptr);
 
     void setDigitsOnly(bool on) { m_digitsOnly = on; }
+
+    // Puts a text in the box as the program fills it: the caret goes to
+    // the start, so that the player reads the text from its beginning
+    // however long it is.
+    void fill(const QString &text);
     bool digitsOnly() const { return m_digitsOnly; }
 
 signals:

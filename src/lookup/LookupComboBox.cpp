@@ -3,6 +3,7 @@
 #include "TextListModel.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
 
 LookupComboBox::LookupComboBox(const QString &hint, QWidget *parent)
@@ -16,15 +17,20 @@ LookupComboBox::LookupComboBox(const QString &hint, QWidget *parent)
     if (auto *list = qobject_cast<QListView *>(view()))
         list->setUniformItemSizes(true);
     setEditText(hint);
+    lineEdit()->setCursorPosition(0);
+    // A text chosen from the list shows from its start, however long.
+    connect(this, &QComboBox::activated, this, [this] { lineEdit()->setCursorPosition(0); });
 }
 
 void LookupComboBox::setItems(const TextColumn &items)
 {
     const QString text = currentText();
+    const int caret = lineEdit()->cursorPosition();
     const QSignalBlocker blocker(this);
     m_model->setRows({items});
     setCurrentIndex(-1);
     setEditText(text);
+    lineEdit()->setCursorPosition(caret);
 }
 
 void LookupComboBox::keyReleaseEvent(QKeyEvent *event)

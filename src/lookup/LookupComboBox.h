@@ -13,7 +13,8 @@ class LookupComboBox : public QComboBox {
 public:
     explicit LookupComboBox(const QString &hint, QWidget *parent = nullptr);
     TextListModel *textModel() const { return m_model; }
-    // Fills the drop-down list and puts the edit text back as it was.
+    // Fills the drop-down list and puts the edit text back as it was, the
+    // caret where it stood.
     void setItems(const TextColumn &items);
 
 Q_SIGNALS:

@@ -113,8 +113,8 @@ FrmOption::FrmOption(App &app) : Form(app)
 void FrmOption::Form_Load()
 {
     const Settings &s = m_app.settings;
-    TxtMapCoordinate[2]->setText(QString::number(s.MapRange[2]));
-    TxtMapCoordinate[3]->setText(QString::number(s.MapRange[3]));
+    TxtMapCoordinate[2]->fill(QString::number(s.MapRange[2]));
+    TxtMapCoordinate[3]->fill(QString::number(s.MapRange[3]));
     // Codes outside a list's range (an edited settings file) select nothing.
     const auto select = [](QComboBox *list, int code) {
         if (code >= 0 && code < list->count())
