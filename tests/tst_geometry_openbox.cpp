@@ -12,6 +12,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -26,8 +27,11 @@ namespace {
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 constexpr int kTwipsPerPixel = 15;
-// Generous: the sanitizer build on a busy machine starts slowly.
-constexpr int kDeadlineMs = 60000;
+// Generous, as they only bound a failure: the sanitizer build on a busy
+// machine starts slowly, and openbox, reading its fonts at start-up while it
+// holds the X server, has been seen to take over a minute.
+constexpr int kDeadlineMs = 120000;
+constexpr int kWindowManagerDeadlineMs = 240000;
 
 const QString kMainTitle = QStringLiteral("Marshveil  Ver：1.2.2");
 const QString kViewerTitle = QStringLiteral("地图查看器");
@@ -212,13 +216,29 @@ void TestGeometryOpenbox::initTestCase()
     QVERIFY(QFile::copy(QStringLiteral(MARSHVEIL_PROGRAM), m_folder.filePath(QStringLiteral("marshveil"))));
 
     // The window manager, and a wait until it has taken the screen over.
+    m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
     m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     QVERIFY2(m_windowManager.waitForStarted(), "openbox did not start");
-    const auto announced = [] {
-        return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-            .contains(QStringLiteral("window id"));
+    QString seen;
+    const auto announced = [&seen] {
+        seen = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        return seen.contains(QStringLiteral("window id"));
     };
-    QTRY_VERIFY_WITH_TIMEOUT(announced(), kDeadlineMs);
+    QDeadlineTimer deadline(kWindowManagerDeadlineMs);
+    QElapsedTimer took;
+    took.start();
+    while (!announced() && !deadline.hasExpired())
+        QTest::qWait(50);
+    qInfo("openbox took the screen over in %lld ms", qint64(took.elapsed()));
+    QVERIFY2(seen.contains(QStringLiteral("window id")),
+             qPrintable(QStringLiteral("openbox did not take the screen %1 over in time (%2); xprop said '%3'; "
+                                       "openbox said '%4'")
+                            .arg(qEnvironmentVariable("DISPLAY"),
+                                 m_windowManager.state() == QProcess::Running
+                                     ? QStringLiteral("running")
+                                     : QStringLiteral("ended with %1").arg(m_windowManager.exitCode()),
+                                 seen.trimmed(),
+                                 QString::fromLocal8Bit(m_windowManager.readAll()).trimmed())));
 }
 
 void TestGeometryOpenbox::cleanupTestCase()
