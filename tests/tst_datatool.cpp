@@ -59,6 +59,7 @@ private Q_SLOTS:
     void lackOfMemoryIsReported();
     void checkFindsMissingTable();
     void sampleSourcesAreClean();
+    void sampleInitialsAreTheCheckedOnes();
 };
 
 void TestDataTool::initials_data()
@@ -509,6 +510,50 @@ void TestDataTool::sampleSourcesAreClean()
         }
     }
     QVERIFY(questions.size() >= 300);
+}
+
+void TestDataTool::sampleInitialsAreTheCheckedOnes()
+{
+    // Each sample row's initials, given in its source or made by the build,
+    // are those checked by hand in sample_initials.tsv, which lists every row.
+    QFile checkedFile(QStringLiteral(MARSHVEIL_TESTS_DIR "/sample_initials.tsv"));
+    QVERIFY(checkedFile.open(QIODevice::ReadOnly));
+    QHash<QString, QString> checked;
+    for (const QString &line : QString::fromUtf8(checkedFile.readAll()).split(QLatin1Char('\n'))) {
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        QCOMPARE(parts.size(), 2);
+        checked.insert(parts[0], parts[1]);
+    }
+
+    const QDir data(QStringLiteral(MARSHVEIL_SOURCE_DATA));
+    QStringList wrong;
+    int rows = 0;
+    for (const QString &name : {QStringLiteral("chat.csv"), QStringLiteral("exam_history_geography.csv"),
+                                QStringLiteral("exam_literature_culture.csv")}) {
+        QFile file(data.filePath(name));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+        CsvTable table;
+        QString error;
+        QVERIFY2(Csv::parse(file.readAll(), table, error), qPrintable(error));
+        const bool chat = name == QLatin1String("chat.csv");
+        const int text = int(table.header.indexOf(chat ? "chatinfo" : "ExamQuestion"));
+        const int given = int(table.header.indexOf(chat ? "chatpy" : "exampy"));
+        QVERIFY(text >= 0 && given >= 0);
+        for (const CsvRecord &record : table.records) {
+            const QString &row = record.fields[text];
+            QVERIFY2(checked.contains(row), qPrintable(QStringLiteral("not checked yet: ") + row));
+            const QString initials = record.fields[given].trimmed().isEmpty()
+                                         ? PinyinInitials::shared().of(row)
+                                         : record.fields[given].trimmed();
+            if (initials != checked.value(row))
+                wrong << QStringLiteral("%1: %2, checked: %3").arg(row, initials, checked.value(row));
+            ++rows;
+        }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    QCOMPARE(rows, int(checked.size()));
 }
 
 QTEST_APPLESS_MAIN(TestDataTool)
