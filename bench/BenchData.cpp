@@ -2,8 +2,8 @@
 
 #include "store/Collation.h"
 #include "store/Connection.h"
-#include "store/DataTool.h"
 #include "store/DatabaseKey.h"
+#include "store/Schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,7 +99,7 @@ void makeBenchDatabase(const QString &folder, int rows, bool plain)
         return;
     QString error;
     if (!plain) {
-        auto db = DataTool::createDatabase(path, DatabaseKey::password(), error);
+        auto db = Schema::createDatabase(path, DatabaseKey::password(), error);
         if (db)
             fill(db->handle(), rows);
         return;

@@ -7,8 +7,8 @@
 #include "maptools/FrmMap.h"
 #include "maptools/PictureBox.h"
 #include "store/Connection.h"
-#include "store/DataTool.h"
 #include "store/DatabaseKey.h"
+#include "store/Schema.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -58,7 +58,7 @@ QString largeMapFolder()
     writeGif(image, map);
 
     QString error;
-    auto db = DataTool::createDatabase(folder + QStringLiteral("/info.mvd"),
+    auto db = Schema::createDatabase(folder + QStringLiteral("/info.mvd"),
                                        DatabaseKey::password(), error);
     if (db)
         db->execute(QStringLiteral("INSERT INTO MapEmendation VALUES(?, '15')"), {kMapName}, error);

@@ -4,6 +4,7 @@
 #include "store/Csv.h"
 #include "store/DataBase.h"
 #include "store/DataTool.h"
+#include "store/Schema.h"
 #include "store/DatabaseKey.h"
 #include "store/Pinyin.h"
 #include "store/Statements.h"
@@ -310,7 +311,7 @@ void TestDataTool::dumpKeepsEveryByte()
     const QString out = dir.filePath(QStringLiteral("info.mvd"));
     QString error;
     {
-        auto db = DataTool::createDatabase(out, DatabaseKey::password(), error);
+        auto db = Schema::createDatabase(out, DatabaseKey::password(), error);
         QVERIFY2(db, qPrintable(error));
         const QString code = QString::fromUtf8("/h\0s", 4);
         QVERIFY(db->execute(QStringLiteral("INSERT INTO chat VALUES('挥手', ?, 'hs')"), {code}, error));
@@ -473,7 +474,7 @@ void TestDataTool::checkFindsMissingTable()
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("info.mvd"));
     QString error;
-    auto db = DataTool::createDatabase(out, DatabaseKey::password(), error);
+    auto db = Schema::createDatabase(out, DatabaseKey::password(), error);
     QVERIFY(db);
     QVERIFY(db->execute(QStringLiteral("DROP TABLE exam"), {}, error));
     db.reset();

@@ -4,6 +4,7 @@
 #include "Csv.h"
 #include "DatabaseKey.h"
 #include "Pinyin.h"
+#include "Schema.h"
 #include "Statement.h"
 
 #include <QDir>
@@ -19,17 +20,10 @@
 
 namespace DataTool {
 
-namespace {
+using Schema::TableInfo;
+using Schema::tables;
 
-const char kSchema[] = R"sql(
-CREATE TABLE MapEmendation(MapName TEXT COLLATE PINYIN, Emendation TEXT);
-CREATE TABLE chat(chatinfo TEXT COLLATE PINYIN, chatcode TEXT, chatpy TEXT COLLATE NOCASE);
-CREATE INDEX chat_by_info ON chat(chatinfo, chatcode, chatpy);
-CREATE INDEX chat_by_py ON chat(chatpy, chatinfo, chatcode);
-CREATE TABLE exam(ExamQuestion TEXT COLLATE PINYIN, ExamAnswer TEXT, exampy TEXT COLLATE NOCASE);
-CREATE INDEX exam_by_question ON exam(ExamQuestion, ExamAnswer, exampy);
-CREATE INDEX exam_by_py ON exam(exampy, ExamQuestion, ExamAnswer);
-)sql";
+namespace {
 
 // Which column of a table holds the search letters, and which the text they
 // are made from; empty for a table without them.
@@ -171,7 +165,7 @@ bool buildInto(const QString &temporary, const QString &outPath, const QString (
         error = QStringLiteral("%1: cannot be written: the folder does not exist").arg(outPath);
         return false;
     }
-    auto db = createDatabase(temporary, password, error);
+    auto db = Schema::createDatabase(temporary, password, error);
     if (!db) {
         error = QStringLiteral("%1: cannot be written: %2").arg(outPath, error);
         return false;
@@ -205,34 +199,6 @@ std::shared_ptr<Connection> openExisting(const QString &path, const QByteArray &
 }
 
 } // namespace
-
-const std::vector<TableInfo> &tables()
-{
-    static const std::vector<TableInfo> list = {
-        {"chat", {QStringLiteral("chatinfo"), QStringLiteral("chatcode"), QStringLiteral("chatpy")}},
-        {"exam",
-         {QStringLiteral("ExamQuestion"), QStringLiteral("ExamAnswer"), QStringLiteral("exampy")}},
-        {"MapEmendation", {QStringLiteral("MapName"), QStringLiteral("Emendation")}},
-    };
-    return list;
-}
-
-std::shared_ptr<Connection> createDatabase(const QString &path, const QByteArray &password,
-                                           QString &error)
-{
-    if (QFileInfo::exists(path)) {
-        error = QStringLiteral("%1: already exists").arg(path);
-        return nullptr;
-    }
-    auto db = Connection::open(path, DatabaseKey::rawKeyHex(password), error, true);
-    if (!db)
-        return nullptr;
-    if (sqlite3_exec(db->handle(), kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        error = db->lastError();
-        return nullptr;
-    }
-    return db;
-}
 
 bool build(const QString &chatCsv, const QString &examCsv, const QString &mapCsv,
            const QString &outPath, const QByteArray &password, QString &error)

@@ -7,21 +7,7 @@
 
 #include <memory>
 
-class Connection;
-
 namespace DataTool {
-
-// The three tables and their columns, in file order.
-struct TableInfo {
-    const char *name;
-    QStringList columns;
-};
-const std::vector<TableInfo> &tables();
-
-// Creates a new, empty, encrypted database with the program's tables and
-// indexes at `path` (which must not exist) and returns it open.
-std::shared_ptr<Connection> createDatabase(const QString &path, const QByteArray &password,
-                                           QString &error);
 
 // Builds `outPath` from CSV sources (each may be empty to leave its table
 // empty). An empty pinyin-initials column is filled from the Chinese text.

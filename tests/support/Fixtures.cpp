@@ -1,8 +1,8 @@
 #include "Fixtures.h"
 
 #include "store/Connection.h"
-#include "store/DataTool.h"
 #include "store/DatabaseKey.h"
+#include "store/Schema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,7 +46,7 @@ bool insert(Connection &db, const char *table, const std::vector<FixtureRow> &ro
 bool writeFixtureDatabase(const QString &folder, const FixtureData &data)
 {
     QString error;
-    auto db = DataTool::createDatabase(folder + QStringLiteral("/info.mvd"),
+    auto db = Schema::createDatabase(folder + QStringLiteral("/info.mvd"),
                                        DatabaseKey::password(), error);
     if (!db) {
         qWarning("fixture database: %s", qPrintable(error));
