@@ -138,10 +138,10 @@ void TestMapCatalogue::scaleAfterChoice_data()
     QTest::newRow("null: the old one stays") << Found::Row << null << "12.4";
     // config.mvd could not hold these: the fields after them would garble.
     QTest::newRow("a quote: the old one stays") << Found::Row << text("1\",2") << "12.4";
-    QTest::newRow("1024 characters: the old one stays")
-        << Found::Row << text(QString(1024, QLatin1Char('7'))) << "12.4";
-    QTest::newRow("1023 characters are stored")
-        << Found::Row << text(QString(1023, QLatin1Char('7'))) << QString(1023, QLatin1Char('7'));
+    QTest::newRow("1025 characters: the old one stays")
+        << Found::Row << text(QString(1025, QLatin1Char('7'))) << "12.4";
+    QTest::newRow("1024 characters, as many as the reader takes, are stored")
+        << Found::Row << text(QString(1024, QLatin1Char('7'))) << QString(1024, QLatin1Char('7'));
 }
 
 void TestMapCatalogue::scaleAfterChoice()

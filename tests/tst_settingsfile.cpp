@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <limits>
 #include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -69,6 +70,8 @@ private Q_SLOTS:
     void firstRunDefaults();
     void roundTrip_data();
     void roundTrip();
+    void fileSurvivesStartAndClose_data();
+    void fileSurvivesStartAndClose();
     void emptyFirstField();
     void damagedFiles_data();
     void damagedFiles();
@@ -125,26 +128,125 @@ void TestSettingsFile::firstRunDefaults()
 void TestSettingsFile::roundTrip_data()
 {
     QTest::addColumn<Settings>("settings");
-    QTest::newRow("first run") << firstRun();
+    // Whether every value comes back as it was; values that the file
+    // cannot hold come back as something that stays the same ever after.
+    QTest::addColumn<bool>("exact");
+    QTest::newRow("first run") << firstRun() << true;
     Settings moved = firstRun();
     moved.MainWindowPos = {-1200, -45};
     moved.MapWindowPos = {-32768, 32767};
-    QTest::newRow("negative and extreme positions") << moved;
+    QTest::newRow("negative and extreme positions") << moved << true;
     Settings kept = firstRun();
     kept.MapRange = {-5, 1234, 80, 20};
     kept.CurrentEmendation = QStringLiteral("25");
-    QTest::newRow("unused ranges and a whole scale") << kept;
+    QTest::newRow("unused ranges and a whole scale") << kept << true;
     Settings text = firstRun();
     text.CurrentEmendation = QStringLiteral("12.50");
-    QTest::newRow("scale text kept as written") << text;
+    QTest::newRow("scale text kept as written") << text << true;
+
+    const auto withOpen = [](double value) {
+        Settings s = firstRun();
+        s.MapWindowOpen = value;
+        return s;
+    };
+    const double largest = std::numeric_limits<double>::max();
+    QTest::newRow("field 1: the largest double") << withOpen(largest) << true;
+    QTest::newRow("field 1: minus the largest double") << withOpen(-largest) << true;
+    QTest::newRow("field 1: the smallest double") << withOpen(std::numeric_limits<double>::denorm_min()) << true;
+    QTest::newRow("field 1: the smallest normal double") << withOpen(std::numeric_limits<double>::min()) << true;
+    QTest::newRow("field 1: 17 digits") << withOpen(0.1 + 0.2) << true;
+    QTest::newRow("field 1: a third") << withOpen(1.0 / 3.0) << true;
+    QTest::newRow("field 1: 2^53 + 2") << withOpen(9007199254740994.0) << true;
+    QTest::newRow("field 1: minus zero") << withOpen(-0.0) << true;
+    QTest::newRow("field 1: 15 nines and a half") << withOpen(999999999999999.5) << true;
+    QTest::newRow("field 1: infinity") << withOpen(std::numeric_limits<double>::infinity()) << false;
+    QTest::newRow("field 1: not a number") << withOpen(std::numeric_limits<double>::quiet_NaN()) << false;
+
+    const auto withText = [](const QString &value) {
+        Settings s = firstRun();
+        s.CurrentEmendation = value;
+        return s;
+    };
+    QTest::newRow("field 9: empty") << withText(QString()) << true;
+    QTest::newRow("field 9: the longest the reader takes") << withText(QString(1024, QLatin1Char('9'))) << true;
+    QTest::newRow("field 9: one byte longer") << withText(QString(1025, QLatin1Char('9'))) << false;
+    QTest::newRow("field 9: Chinese over the limit in bytes")
+        << withText(QString(400, QChar(0x7EA6))) << false;
+    QTest::newRow("field 9: a quote") << withText(QStringLiteral("a\"b")) << false;
+    QTest::newRow("field 9: only quotes") << withText(QStringLiteral("\"\"")) << false;
+    QTest::newRow("field 9: a lone surrogate") << withText(QString(QChar(0xD800)) + QStringLiteral("12")) << false;
+    QTest::newRow("field 9: a comma and a line break") << withText(QStringLiteral("1,2\r\n3")) << true;
 }
 
 void TestSettingsFile::roundTrip()
 {
     QFETCH(Settings, settings);
+    QFETCH(bool, exact);
+    const QByteArray written = SettingsFile::format(settings);
     Settings read = before();
-    QCOMPARE(readBytes(SettingsFile::format(settings), read), 15);
-    QVERIFY(read == settings);
+    // Every field reads back, whatever the values.
+    QCOMPARE(readBytes(written, read), 15);
+    // Written again, the line is the same.
+    QCOMPARE(SettingsFile::format(read), written);
+    if (exact) {
+        QVERIFY(read == settings);
+    } else {
+        // Only the value that the file could not hold changed.
+        Settings others = settings;
+        others.MapWindowOpen = read.MapWindowOpen;
+        others.CurrentEmendation = read.CurrentEmendation;
+        QVERIFY(read == others);
+        QVERIFY(read != settings);
+        // An open viewer stays open.
+        QCOMPARE(read.mapWindowOpen(), settings.mapWindowOpen());
+    }
+}
+
+void TestSettingsFile::fileSurvivesStartAndClose_data()
+{
+    QTest::addColumn<QByteArray>("line");  // config.mvd as the program finds it
+    QTest::addColumn<bool>("writtenAsFound");
+    QTest::addColumn<bool>("valuesKept");
+
+    const QByteArray tail = ",1,2,1,3,4,50,50,\"10\",12270,0,6300,1500,5,7\r\n";
+    QTest::newRow("as the program writes it") << QByteArray("1") + tail << true << true;
+    QTest::newRow("field 1 empty") << tail << true << true;
+    QTest::newRow("field 1 a fraction") << QByteArray("0.5") + tail << true << true;
+    QTest::newRow("field 1 the largest double") << QByteArray("1.7976931348623157e308") + tail << false << true;
+    QTest::newRow("field 1 the smallest double") << QByteArray("4.9406564584124654E-324") + tail << false << true;
+    QTest::newRow("field 1 17 digits") << QByteArray("0.30000000000000004") + tail << true << true;
+    QTest::newRow("field 1 in the general form") << QByteArray("1.12589990684262E+15") + tail << true << true;
+    QTest::newRow("field 1 lower-case exponent") << QByteArray("1e15") + tail << false << true;
+
+    const QByteArray head = "1,1,2,1,3,4,50,50,";
+    const QByteArray rest = ",12270,0,6300,1500,5,7\r\n";
+    QTest::newRow("field 9 with Chinese") << head + "\"约12\"" + rest << true << true;
+    QTest::newRow("field 9 of 1024 bytes") << head + "\"" + QByteArray(1024, '7') + "\"" + rest << true << true;
+    QTest::newRow("field 9 of 400 bytes 0xFF") << head + "\"" + QByteArray(400, '\xff') + "\"" + rest << false << false;
+    QTest::newRow("field 9 unquoted with a quote") << head + "a\"b" + rest << false << false;
+    QTest::newRow("field 9 unquoted") << head + "12.4" + rest << false << true;
+}
+
+void TestSettingsFile::fileSurvivesStartAndClose()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, writtenAsFound);
+    QFETCH(bool, valuesKept);
+
+    // Start: the line is read whole.
+    Settings first = before();
+    QCOMPARE(readBytes(line, first), 15);
+    // Close, start again: what was written is read whole, fields 10 to 15
+    // included.
+    const QByteArray written = SettingsFile::format(first);
+    Settings second = before();
+    QCOMPARE(readBytes(written, second), 15);
+    // Close again: the same line.
+    QCOMPARE(SettingsFile::format(second), written);
+    QCOMPARE(written == line, writtenAsFound);
+    QCOMPARE(second == first, valuesKept);
+    QCOMPARE(second.RangeStyle[1], std::int16_t(7));
+    QCOMPARE(second.MapWindowPos[1], std::int16_t(1500));
 }
 
 void TestSettingsFile::emptyFirstField()
@@ -243,6 +345,9 @@ void TestSettingsFile::textsTheFileCanHold_data()
     QTest::newRow("a quote") << "12\"5" << false;
     QTest::newRow("a line break inside the quotes") << "12\r\n5" << true;
     QTest::newRow("too long") << QString(2000, QLatin1Char('9')) << false;
+    QTest::newRow("as long as the reader takes") << QString(1024, QLatin1Char('9')) << true;
+    QTest::newRow("one byte longer") << QString(1025, QLatin1Char('9')) << false;
+    QTest::newRow("a character without bytes (a lone surrogate)") << QString(QChar(0xDC00)) << false;
 }
 
 void TestSettingsFile::textsTheFileCanHold()

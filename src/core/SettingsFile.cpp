@@ -5,6 +5,9 @@
 
 #include <QFile>
 
+#include <charconv>
+#include <cmath>
+
 #include <functional>
 #include <optional>
 
@@ -122,13 +125,60 @@ FieldSetter int16Field(std::int16_t &target)
     };
 }
 
+QByteArray numberField(double value)
+{
+    // Written as the program always wrote it, when that reads back the same:
+    // every value it sets itself (0 and 1), and most others.
+    if (std::isfinite(value)) {
+        const QByteArray general = Numbers::formatGeneral(value).toLatin1();
+        if (Numbers::parseNumber(QString::fromLatin1(general)) == value)
+            return general;
+        // More than the general form's 15 digits, or 15 that round beyond
+        // the largest double: the shortest text that reads back the same.
+        char buffer[64];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        QByteArray shortest(buffer, int(result.ptr - buffer));
+        shortest.replace('e', 'E');
+        if (Numbers::parseNumber(QString::fromLatin1(shortest)) == value)
+            return shortest;
+    }
+    // No number in the file stands for it (it cannot come from the file):
+    // 1, "open", as any value but 0 counts.
+    return QByteArrayLiteral("1");
+}
+
+// The bytes of the ninth field for `text`: its text in the system's code
+// page when that reads back the same; otherwise the nearest text that does,
+// so that the field and all after it always read back: the quotes, which
+// the field cannot hold, dropped; characters the code page has no bytes
+// for as the code page writes them; and cut to the reader's length.
+QByteArray textField(const QString &text)
+{
+    QByteArray bytes = text.toLocal8Bit();
+    if (bytes.size() <= kMaxFieldLength && !bytes.contains('"')
+        && QString::fromLocal8Bit(bytes) == text)
+        return bytes;
+    QString kept = QString::fromLocal8Bit(bytes);
+    kept.remove(QLatin1Char('"'));
+    bytes = kept.toLocal8Bit();
+    // Cut whole characters from the end until the bytes fit.
+    while (bytes.size() > kMaxFieldLength && !kept.isEmpty()) {
+        kept.chop(kept.size() >= 2 && kept.at(kept.size() - 1).isLowSurrogate() ? 2 : 1);
+        bytes = kept.toLocal8Bit();
+    }
+    // What the code page makes of it must itself be written the same.
+    if (bytes.contains('"') || QString::fromLocal8Bit(bytes).toLocal8Bit() != bytes)
+        return {};
+    return bytes;
+}
+
 } // namespace
 
 QByteArray format(const Settings &s)
 {
     QByteArray line;
     if (s.MapWindowOpen)
-        line += Numbers::formatGeneral(*s.MapWindowOpen).toLatin1();
+        line += numberField(*s.MapWindowOpen);
     const auto number = [&line](std::int16_t value) {
         line += ',';
         line += QByteArray::number(value);
@@ -139,7 +189,7 @@ QByteArray format(const Settings &s)
     for (const auto value : s.MapRange)
         number(value);
     line += ",\"";
-    line += s.CurrentEmendation.toLocal8Bit();
+    line += textField(s.CurrentEmendation);
     line += '"';
     for (const auto value : s.MainWindowPos)
         number(value);
@@ -205,7 +255,7 @@ int read(const QString &path, Settings &settings)
 
 bool canHoldText(const QString &text)
 {
-    return !text.contains(QLatin1Char('"')) && text.toLocal8Bit().size() < kMaxFieldLength;
+    return QString::fromLocal8Bit(textField(text)) == text;
 }
 
 bool write(const QString &path, const Settings &settings)

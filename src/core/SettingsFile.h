@@ -7,7 +7,12 @@
 //   10-11 MainWindowPos     12-13 MapWindowPos  14-15 RangeStyle
 //
 // Files written by earlier versions of the program must keep reading the
-// same, so the format is kept byte for byte.
+// same, so the format is kept byte for byte. Every line written reads back
+// whole: a value that the format cannot hold (a number of more than 15
+// digits in field 1, a quote or a text too long for the reader in field 9;
+// none of them can the program set itself) is written in a form that reads
+// back and stays the same ever after, never one that loses the fields after
+// it.
 #pragma once
 
 #include "Settings.h"
@@ -31,8 +36,9 @@ int read(QIODevice &device, Settings &settings);
 int read(const QString &path, Settings &settings);
 
 // Whether `text` can stand in the quoted ninth field and read back the same:
-// no double quote (quotes are not escaped in the file) and short enough for
-// the reader.
+// no double quote (quotes are not escaped in the file), bytes for every
+// character in the system's code page, and short enough for the reader.
+// A text that cannot is written as the nearest one that can (format()).
 bool canHoldText(const QString &text);
 
 // Writes the file through a temporary file that replaces the old one in one
