@@ -4,8 +4,11 @@
 # code 77) when a tool that it needs is not installed; scripts/setup
 # installs them all.
 #
-# Xvfb picks a free display itself and names it once it is ready
-# (-displayfd), so that tests started at the same time never share a screen.
+# The display is one of 200 upwards, away from the numbers that desktops,
+# xvfb-run and other tests take first; Xvfb itself takes the first free one
+# of them atomically (a number in use makes it stop at once) and names it once
+# it is ready (-displayfd). It does not reset when its last client leaves,
+# so a program that only looks in cannot pull the screen away from openbox.
 set -euo pipefail
 
 for tool in Xvfb openbox xprop xwininfo wmctrl xdotool; do
@@ -28,10 +31,17 @@ finish() {
 trap finish EXIT
 
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
 display=
-read -r -t 60 display <"$work/display" || true
+first=$((200 + $$ % 100))
+for number in $(seq "$first" $((first + 99))); do
+  Xvfb ":$number" -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
+    3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb=$!
+  read -r -t 60 display <"$work/display" || true
+  [ -z "$display" ] || break
+  wait "$xvfb" 2>/dev/null || true
+  xvfb=
+done
 if [ -z "$display" ]; then
   echo "Xvfb did not start:" >&2
   cat "$work/xvfb.log" >&2
