@@ -21,6 +21,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QByteArray kFirstRunLine = "1,0,0,1,0,0,50,50,\"12.4\",12270,0,9570,5330,0,1\r\n";
@@ -108,6 +110,8 @@ private Q_SLOTS:
     void settingsLocation_data();
     void settingsLocation();
     void folderTurnsReadOnlyBeforeClose();
+    void configLinkedToWhatIsNoFile_data();
+    void configLinkedToWhatIsNoFile();
 };
 
 void TestFrmMain::initTestCase()
@@ -465,6 +469,46 @@ void TestFrmMain::folderTurnsReadOnlyBeforeClose()
     ScopedPermissions readOnly(env.folder, kReadOnlyFolder);
     Run run(env);
     QCOMPARE(run.start().Left(), 1800.0);
+}
+
+void TestFrmMain::configLinkedToWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a folder") << "folder";
+}
+
+void TestFrmMain::configLinkedToWhatIsNoFile()
+{
+    QFETCH(QString, target);
+    // config.mvd leads to something that is not a file, and there is no
+    // per-user folder to keep the settings in instead: as with a read-only
+    // folder, the program starts with the defaults and writes nothing, and
+    // what config.mvd leads to stays as it was.
+    TestEnvironment env;
+    env.userFolder.clear();
+    const QString config = env.programFile(QStringLiteral("config.mvd"));
+    const QString elsewhere = env.programFile(QStringLiteral("elsewhere"));
+    if (target == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(elsewhere).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkdir(elsewhere));
+    QVERIFY(QFile::link(elsewhere, config));
+    {
+        Run run(env);
+        FrmMain &main = run.start();
+        QCOMPARE(run.app->settings.CurrentEmendation, QStringLiteral("12.4"));
+        QVERIFY(main.isVisible());
+        run.close();
+    }
+    const QFileInfo link(config);
+    QVERIFY(link.isSymLink());
+    QCOMPARE(link.symLinkTarget(), elsewhere);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(elsewhere).constData(), &st), 0);
+    QVERIFY(target == QLatin1String("fifo") ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
+    // Nothing else was written beside it.
+    QCOMPARE(QDir(env.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size(), 2);
 }
 
 QTEST_MAIN(TestFrmMain)

@@ -14,6 +14,8 @@
 #include <limits>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -83,6 +85,8 @@ private Q_SLOTS:
     void fullDiskKeepsOldFile();
     void placesThatCanHoldTheFile_data();
     void placesThatCanHoldTheFile();
+    void writesThroughLinksToPlainFilesOnly_data();
+    void writesThroughLinksToPlainFilesOnly();
 };
 
 void TestSettingsFile::firstRunLine()
@@ -467,6 +471,118 @@ void TestSettingsFile::placesThatCanHoldTheFile()
         path = folder.filePath(QStringLiteral("gone/config.mvd"));
 
     QCOMPARE(SettingsLocation::canHold(path), holds);
+}
+
+namespace {
+
+// What lies at a path, without following a link there.
+QString nodeAt(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("nothing");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("link to ") + QFile::symLinkTarget(path);
+    if (S_ISREG(st.st_mode))
+        return QStringLiteral("file");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("folder");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("fifo");
+    if (S_ISCHR(st.st_mode))
+        return QStringLiteral("device");
+    return QStringLiteral("other");
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestSettingsFile::writesThroughLinksToPlainFilesOnly_data()
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<bool>("written");
+    // What config.mvd is; "target" is what it leads to, in another folder.
+    QTest::newRow("link to a plain file") << "link to file" << true;
+    QTest::newRow("link to a link to a plain file") << "link to link to file" << true;
+    QTest::newRow("link to nothing yet") << "dangling link" << true;
+    QTest::newRow("link to a FIFO") << "link to fifo" << false;
+    QTest::newRow("link to a device") << "link to device" << false;
+    QTest::newRow("link to a folder") << "link to folder" << false;
+    QTest::newRow("links in a loop") << "loop" << false;
+    QTest::newRow("a FIFO") << "fifo" << false;
+    QTest::newRow("link into a read-only folder") << "link to file, read-only" << false;
+}
+
+void TestSettingsFile::writesThroughLinksToPlainFilesOnly()
+{
+    QFETCH(QString, setUp);
+    QFETCH(bool, written);
+
+    QTemporaryDir programDir;
+    QTemporaryDir elsewhereDir;
+    const QString path = QDir(programDir.path()).filePath(QStringLiteral("config.mvd"));
+    const QString target = QDir(elsewhereDir.path()).filePath(QStringLiteral("target"));
+    const QByteArray old = SettingsFile::format(before());
+    const auto makeFile = [&] { QVERIFY(SettingsFile::write(target, before())); };
+    std::optional<ScopedPermissions> permissions;
+    if (setUp.startsWith(QLatin1String("link to file")) || setUp == QLatin1String("link to link to file"))
+        makeFile();
+    if (setUp == QLatin1String("link to fifo") || setUp == QLatin1String("fifo")) {
+        const QString at = setUp == QLatin1String("fifo") ? path : target;
+        QCOMPARE(::mkfifo(QFile::encodeName(at).constData(), 0600), 0);
+    }
+    if (setUp == QLatin1String("link to device")) {
+        // A device of the test's own (the null device's numbers).
+        if (::mknod(QFile::encodeName(target).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("no right to make a device node here");
+    }
+    if (setUp == QLatin1String("link to folder"))
+        QVERIFY(QDir().mkdir(target));
+    if (setUp == QLatin1String("link to link to file")) {
+        const QString middle = QDir(elsewhereDir.path()).filePath(QStringLiteral("middle"));
+        QVERIFY(QFile::link(target, middle));
+        QVERIFY(QFile::link(middle, path));
+    } else if (setUp == QLatin1String("loop")) {
+        QVERIFY(QFile::link(target, path));
+        QVERIFY(QFile::link(path, target));
+    } else if (setUp != QLatin1String("fifo")) {
+        QVERIFY(QFile::link(target, path));
+    }
+    if (setUp.endsWith(QLatin1String("read-only"))) {
+        QVERIFY(bindToFilePermissions());
+        permissions.emplace(elsewhereDir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    }
+
+    const QString pathBefore = nodeAt(path);
+    const QString targetBefore = nodeAt(target);
+    const int programEntries = QDir(programDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).size();
+    const int elsewhereEntries = QDir(elsewhereDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).size();
+
+    QCOMPARE(SettingsFile::canWrite(path), written);
+    QCOMPARE(SettingsFile::write(path, firstRun()), written);
+
+    // config.mvd is what it was: a link stays the same link.
+    QCOMPARE(nodeAt(path), pathBefore);
+    if (written) {
+        // The file it leads to holds the new line, written in one step
+        // beside it: no temporary file is left in either folder.
+        QCOMPARE(nodeAt(target), QStringLiteral("file"));
+        QCOMPARE(contentOf(path), SettingsFile::format(firstRun()));
+        QCOMPARE(contentOf(target), SettingsFile::format(firstRun()));
+    } else {
+        // Nothing that is not a plain file is ever replaced.
+        QCOMPARE(nodeAt(target), targetBefore);
+        if (targetBefore == QLatin1String("file"))
+            QCOMPARE(contentOf(target), old);
+    }
+    QCOMPARE(QDir(programDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).size(), programEntries);
+    QCOMPARE(QDir(elsewhereDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).size(),
+             elsewhereEntries + (setUp == QLatin1String("dangling link") ? 1 : 0));
 }
 
 QTEST_APPLESS_MAIN(TestSettingsFile)

@@ -1,10 +1,51 @@
 #include "SafeWrite.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
+
+namespace {
+
+// More links in a row than any real chain; a loop never ends.
+constexpr int kMaxLinks = 40;
+
+bool folderTakesFiles(const QFileInfo &file)
+{
+    const QFileInfo folder(file.absolutePath());
+    return folder.isDir() && folder.isWritable();
+}
+
+} // namespace
+
+std::optional<QString> writableTarget(const QString &path)
+{
+    QString at = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        const QFileInfo info(at);
+        if (info.isSymLink()) {
+            at = info.symLinkTarget();
+            continue;
+        }
+        // A new file is made beside the old one and renamed over it, so the
+        // folder must take files either way.
+        if (!info.exists())
+            return folderTakesFiles(info) ? std::optional<QString>(at) : std::nullopt;
+        if (!info.isFile() || !info.isWritable() || !folderTakesFiles(info))
+            return std::nullopt;
+        return at;
+    }
+    return std::nullopt;
+}
 
 bool writeWholeFile(const QString &path, const QByteArray &data)
 {
-    QSaveFile file(path);
+    // The file that the path leads to is written and replaced in its own
+    // folder, so that the links to it stay links. (Something put there
+    // between this look and the replacement is replaced; nothing short of
+    // the file system can close that gap.)
+    const auto target = writableTarget(path);
+    if (!target)
+        return false;
+    QSaveFile file(*target);
     // Unbuffered, so that a short write (a full disk) shows here: a buffered
     // flush can report success after writing only part of the data.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

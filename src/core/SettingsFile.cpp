@@ -258,6 +258,11 @@ bool canHoldText(const QString &text)
     return QString::fromLocal8Bit(textField(text)) == text;
 }
 
+bool canWrite(const QString &path)
+{
+    return writableTarget(path).has_value();
+}
+
 bool write(const QString &path, const Settings &settings)
 {
     return writeWholeFile(path, format(settings));

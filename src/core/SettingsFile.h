@@ -41,9 +41,18 @@ int read(const QString &path, Settings &settings);
 // A text that cannot is written as the nearest one that can (format()).
 bool canHoldText(const QString &text);
 
+// Whether config.mvd can be written at `path`: the one decision, which
+// write() keeps to and which the choice of where the file is kept asks. It
+// can where a plain file can be written or made, through links too (a
+// link to a plain file is written through and stays a link); never in
+// place of a folder, a FIFO, a device or links in a loop, which count as
+// unwritable as a read-only folder does.
+bool canWrite(const QString &path);
+
 // Writes the file through a temporary file that replaces the old one in one
 // step, so that a failed write (a full disk, a crash, a read-only folder)
-// leaves the old file as it was. Returns false when nothing was written.
+// leaves the old file as it was. Writes nothing where canWrite() says no.
+// Returns false when nothing was written.
 bool write(const QString &path, const Settings &settings);
 
 } // namespace SettingsFile

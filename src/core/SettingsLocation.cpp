@@ -30,13 +30,12 @@ SettingsLocation::SettingsLocation(QString programFolder, QString userFolder)
 
 bool SettingsLocation::canHold(const QString &path)
 {
-    const QFileInfo info(path);
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir() || !folder.isWritable())
+    // Where the settings writer may write (through a link to a plain file
+    // too), and, when the file is there, where it can be read back.
+    if (!SettingsFile::canWrite(path))
         return false;
-    if (!info.exists())
-        return true;
-    return info.isFile() && info.isReadable() && info.isWritable();
+    const QFileInfo info(path);
+    return !info.exists() || info.isReadable();
 }
 
 QString SettingsLocation::readPath() const

@@ -14,9 +14,9 @@ public:
     // the program folder.
     SettingsLocation(QString programFolder, QString userFolder);
 
-    // Whether the file at `path` can be kept there: its folder takes new
-    // files, and the file is either missing or a plain file that can be read
-    // and written.
+    // Whether the file at `path` can be kept there: the settings writer may
+    // write it (SettingsFile::canWrite: a plain file, or a place for a new
+    // one, through links too), and a file that is there can be read.
     static bool canHold(const QString &path);
 
     QString programPath() const { return m_programPath; }
