@@ -19,7 +19,7 @@ QString trimBlanks(const QString &text)
 
 } // namespace
 
-ConnectionString DataBase::BuildConnectionString() const
+DataBase::ConnectionString DataBase::BuildConnectionString() const
 {
     return {m_folder + QStringLiteral("/info.mvd"), DatabaseKey::password()};
 }

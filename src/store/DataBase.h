@@ -5,26 +5,21 @@
 // QueryStatus).
 #pragma once
 
+#include "Query.h"
 #include "QueryStatus.h"
 #include "Recordset.h"
 
 #include <QString>
 #include <QStringList>
 
-// An SQL text with the values bound to its "?" parameters, in order.
-struct Query {
-    QString sql;
-    QStringList parameters;
-};
-
-// Where the database is and how it is opened.
-struct ConnectionString {
-    QString path;
-    QByteArray password;
-};
-
 class DataBase {
 public:
+    // Where the database is and how it is opened.
+    struct ConnectionString {
+        QString path;
+        QByteArray password;
+    };
+
     // `programFolder` without a trailing separator.
     explicit DataBase(QString programFolder) : m_folder(std::move(programFolder)) {}
 

@@ -4,7 +4,7 @@
 // meaning in the two prefix searches.
 #pragma once
 
-#include "DataBase.h"
+#include "Query.h"
 
 namespace Statements {
 
