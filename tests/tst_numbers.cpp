@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <clocale>
 #include <cmath>
 
 class TestNumbers : public QObject {
@@ -15,6 +16,8 @@ private Q_SLOTS:
     void textToInt32_data();
     void textToInt32();
     void fractionToInt16();
+    void textUnderACommaLocale_data();
+    void textUnderACommaLocale();
     void formatGeneral_data();
     void formatGeneral();
 };
@@ -55,6 +58,8 @@ void TestNumbers::textToInt16_data()
     QTest::newRow("inner blank") << "1 2" << false << 0;
     QTest::newRow("exponent without digits") << "1e" << false << 0;
     QTest::newRow("huge") << "1e400" << false << 0;
+    QTest::newRow("too small for a double is 0") << "1e-400" << true << 0;
+    QTest::newRow("too small and negative is 0") << "-0.5e-330" << true << 0;
     QTest::newRow("full-width digits") << "１２" << false << 0;
 }
 
@@ -102,6 +107,42 @@ void TestNumbers::fractionToInt16()
     QVERIFY(!Numbers::toInt16(40000.0));
     QVERIFY(!Numbers::toInt16(std::nan("")));
     QVERIFY(!Numbers::toInt32(INFINITY));
+}
+
+// The program's numbers (config.mvd, the map scales of info.mvd) always
+// write their fraction with a point, whatever the player's locale: a
+// German or French desktop, whose C library reads "12.6" as 12, must not
+// change them.
+void TestNumbers::textUnderACommaLocale_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("12.6") << "12.6" << 12.6;
+    QTest::newRow("0.75") << "0.75" << 0.75;
+    QTest::newRow("exponent with a fraction") << "1.5e3" << 1500.0;
+    QTest::newRow("largest double") << "1.7976931348623157e308" << 1.7976931348623157e308;
+}
+
+void TestNumbers::textUnderACommaLocale()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    const char *found = nullptr;
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+        if ((found = std::setlocale(LC_NUMERIC, name)))
+            break;
+    }
+    if (!found)
+        QSKIP("no locale with a decimal comma is installed (scripts/setup makes de_DE.UTF-8)");
+    const auto parsed = Numbers::parseNumber(text);
+    const auto rounded = Numbers::toInt32(text);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    QVERIFY(parsed);
+    QCOMPARE(*parsed, value);
+    if (value < 2147483647.0)
+        QCOMPARE(*rounded, std::int32_t(std::lround(value)));
 }
 
 void TestNumbers::formatGeneral_data()

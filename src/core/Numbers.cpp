@@ -1,5 +1,6 @@
 #include "Numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,24 @@ std::optional<Int> toInt(double value)
     return static_cast<Int>(rounded);
 }
 
+// The power of ten of the first significant digit of a number of the shape
+// that parseNumber takes ("0.05" -1, "120" 2, "3e-400" -400); 0 for zero.
+long decimalExponent(const QByteArray &number)
+{
+    long exponent = 0;
+    const int e = int(number.indexOf('e') >= 0 ? number.indexOf('e') : number.indexOf('E'));
+    const QByteArray mantissa = e >= 0 ? number.left(e) : number;
+    if (e >= 0)
+        exponent = std::strtol(number.constData() + e + 1, nullptr, 10);
+    const int point = int(mantissa.indexOf('.'));
+    const int integerEnd = point >= 0 ? point : int(mantissa.size());
+    for (int i = 0; i < mantissa.size(); ++i) {
+        if (mantissa[i] >= '1' && mantissa[i] <= '9')
+            return exponent + (i < integerEnd ? integerEnd - i - 1 : integerEnd - i);
+    }
+    return 0;
+}
+
 } // namespace
 
 std::optional<double> parseNumber(const QString &text)
@@ -55,8 +74,8 @@ std::optional<double> parseNumber(const QString &text)
     while (end > begin && isBlank(text[end - 1]))
         --end;
 
-    // Check the shape first, so that strtod never sees anything it would
-    // read more generously (hex, "inf", "nan").
+    // Check the shape first, so that the conversion never sees anything it
+    // would read more generously (hex, "inf", "nan").
     int i = begin;
     if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
         ++i;
@@ -89,9 +108,20 @@ std::optional<double> parseNumber(const QString &text)
     if (i != end)
         return std::nullopt;
 
-    const QByteArray ascii = text.mid(begin, end - begin).toLatin1();
-    const double value = std::strtod(ascii.constData(), nullptr);
-    if (!std::isfinite(value))
+    // from_chars reads the point as the point whatever the C library's
+    // locale (strtod would stop at it under a decimal-comma locale). It
+    // takes no plus sign, which the shape above allows.
+    QByteArray ascii = text.mid(begin, end - begin).toLatin1();
+    if (ascii.startsWith('+'))
+        ascii.remove(0, 1);
+    double value = 0.0;
+    const char *last = ascii.constData() + ascii.size();
+    const auto [stop, error] = std::from_chars(ascii.constData(), last, value);
+    if (stop != last)
+        return std::nullopt;
+    if (error == std::errc::result_out_of_range && decimalExponent(ascii) < 0)
+        return ascii.startsWith('-') ? -0.0 : 0.0; // too small for a double: zero
+    if (error != std::errc() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
