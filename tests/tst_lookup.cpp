@@ -146,6 +146,7 @@ private Q_SLOTS:
     void chatInitials_data();
     void chatInitials();
     void chatShowAllKeepsTypedText();
+    void chatTypingReplacesTheHint();
     void chatCopiesCode();
     void chatArrowKeysCopyEachEntry();
     void chatWithoutDatabase();
@@ -251,6 +252,19 @@ void TestLookup::chatShowAllKeepsTypedText()
     QTest::mouseClick(chat.CmdChatInfoAll, Qt::LeftButton);
     QCOMPARE(rows(chat.LstChatInfo).size(), 6);
     QCOMPARE(chat.CmoChatInfo->currentText(), QStringLiteral("jg"));
+}
+
+// The window opens with the focus in the box, its hint selected as a
+// Windows combo box selects its text when it gets the focus: the initials
+// typed at once replace the hint and find their actions.
+void TestLookup::chatTypingReplacesTheHint()
+{
+    FrmChat &chat = app->frmChat.show();
+    QVERIFY(QTest::qWaitForWindowActive(&chat));
+    QVERIFY(chat.CmoChatInfo->hasFocus());
+    QTest::keyClicks(chat.CmoChatInfo, QStringLiteral("hs"));
+    QCOMPARE(chat.CmoChatInfo->currentText(), QStringLiteral("hs"));
+    QCOMPARE(rows(chat.LstChatInfo), QStringList{QStringLiteral("挥手")});
 }
 
 void TestLookup::chatCopiesCode()

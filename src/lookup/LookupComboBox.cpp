@@ -2,6 +2,7 @@
 
 #include "TextListModel.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -31,6 +32,13 @@ void LookupComboBox::setItems(const TextColumn &items)
     setCurrentIndex(-1);
     setEditText(text);
     lineEdit()->setCursorPosition(caret);
+}
+
+void LookupComboBox::focusInEvent(QFocusEvent *event)
+{
+    QComboBox::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
+        lineEdit()->selectAll();
 }
 
 void LookupComboBox::keyReleaseEvent(QKeyEvent *event)

@@ -1,5 +1,7 @@
 // An editable combo box that holds a hint text until the player replaces it,
-// never completes or inserts on its own, and reports every key release.
+// never completes or inserts on its own, and reports every key release. Like
+// a Windows combo box, it selects its whole text when it gets the focus from
+// anything but a click, so that what the player types replaces it.
 #pragma once
 
 #include <QComboBox>
@@ -21,6 +23,7 @@ Q_SIGNALS:
     void keyReleased();
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
