@@ -1,5 +1,6 @@
 // The map viewer: its load steps, the pointer read-out and the label that
-// follows the pointer, and its close. Also run with QT_SCALE_FACTOR=2: the
+// follows the pointer, and its close. Also run with QT_SCALE_FACTOR=2, and on
+// Windows on a screen at 200% (MARSHVEIL_SCREEN_SCALE tells the scale): the
 // same spot of a picture must read the same coordinate on a scaled screen.
 #include "TestEnvironment.h"
 #include "core/App.h"
@@ -81,6 +82,8 @@ void TestFrmMap::pictureAtOneLogicalPixelPerPixel()
     QVERIFY(QTest::qWaitForWindowExposed(&map));
     const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
         ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+        : qEnvironmentVariableIsSet("MARSHVEIL_SCREEN_SCALE")
+        ? qEnvironmentVariable("MARSHVEIL_SCREEN_SCALE").toDouble()
         : 1.0;
     QCOMPARE(map.devicePixelRatioF(), scale);
     QCOMPARE(map.PicMap->canvas()->size(), QSize(380, 364));

@@ -15,7 +15,12 @@
 #include <QImage>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -44,11 +49,19 @@ QByteArray hugeGifHeader()
     return gif;
 }
 
+// The most memory the process has held so far, in KiB.
 long peakMemoryKb()
 {
+#ifdef Q_OS_WIN
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return long(counters.PeakWorkingSetSize / 1024);
+#else
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+#endif
 }
 
 } // namespace
@@ -87,6 +100,7 @@ private Q_SLOTS:
     void catalogue();
     void catalogueOfNothing();
     void firstKeyChoosesInPinyinOrder();
+    void folderWithChineseAndBlanks();
     void chooseMap_data();
     void chooseMap();
     void choiceWithoutDatabase();
@@ -155,6 +169,27 @@ void TestMapSelection::catalogueOfNothing()
     App otherApp(other);
     QCOMPARE(otherApp.frmMain.show().CmoMapList->count(), 0);
     QCOMPARE(otherApp.frmMap.touch().PicMap->picture().size(), QSize(380, 364));
+}
+
+void TestMapSelection::folderWithChineseAndBlanks()
+{
+    // A program folder wherever a player unpacks it: Chinese characters and
+    // blanks in its path, for the maps, info.mvd and config.mvd alike.
+    TestEnvironment other;
+    other.folder = other.dir.filePath(QStringLiteral("沼泽之门 工具/马什维尔 1.2"));
+    QVERIFY(QDir().mkpath(other.folder));
+    other.installSampleData();
+    {
+        App otherApp(other);
+        FrmMain &m = otherApp.frmMain.show();
+        QCOMPARE(items(m.CmoMapList).first(), QStringLiteral("苍澜泽"));
+        m.CmoMapList->setCurrentIndex(0);
+        emit m.CmoMapList->activated(0);
+        QCOMPARE(otherApp.settings.CurrentEmendation, QStringLiteral("30"));
+        QCOMPARE(otherApp.frmMap.touch().PicMap->picture().size(), QSize(2400, 1800));
+        m.close();
+    }
+    QVERIFY(other.readFile(QStringLiteral("config.mvd")).contains(",\"30\","));
 }
 
 void TestMapSelection::chooseMap_data()

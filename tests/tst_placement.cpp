@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 // A window that only records where it was put.
@@ -121,8 +125,18 @@ void TestPlacement::fileExists_data()
     QTest::newRow("star matching only a hidden file") << ".hid*" << false;
     QTest::newRow("star in a folder") << "map/*.gif" << true;
     QTest::newRow("star matching nothing") << "*.png" << false;
+#ifdef Q_OS_WIN
+    // A link made by QFile::link is a shortcut, a file of its own: it is
+    // there whether or not what it points at is.
+    QTest::newRow("shortcut to a file") << "link.mvd" << true;
+    QTest::newRow("shortcut to nothing") << "dangling.mvd" << true;
+    QTest::newRow("file with the hidden attribute") << "hidden.txt" << false;
+    QTest::newRow("file with the system attribute") << "system.txt" << false;
+#else
+    // A symbolic link stands for what it points at.
     QTest::newRow("link to a file") << "link.mvd" << true;
     QTest::newRow("link to nothing") << "dangling.mvd" << false;
+#endif
 }
 
 void TestPlacement::fileExists()
@@ -146,6 +160,15 @@ void TestPlacement::fileExists()
                         root.filePath(QStringLiteral("link.mvd"))));
     QVERIFY(QFile::link(root.filePath(QStringLiteral("gone")),
                         root.filePath(QStringLiteral("dangling.mvd"))));
+#ifdef Q_OS_WIN
+    const auto setAttribute = [&](const QString &name, DWORD attribute) {
+        touch(name);
+        QVERIFY(SetFileAttributesW(
+            QDir::toNativeSeparators(root.filePath(name)).toStdWString().c_str(), attribute));
+    };
+    setAttribute(QStringLiteral("hidden.txt"), FILE_ATTRIBUTE_HIDDEN);
+    setAttribute(QStringLiteral("system.txt"), FILE_ATTRIBUTE_SYSTEM);
+#endif
 
     QCOMPARE(FileExists(root.filePath(path)), exists);
 }

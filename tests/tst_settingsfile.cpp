@@ -10,13 +10,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
+#include <functional>
 #include <limits>
 #include <optional>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -51,6 +57,24 @@ Settings before()
     return s;
 }
 
+// Whether the system's code page has the Chinese characters: always on Linux
+// (UTF-8); on Windows in the Chinese code pages and UTF-8.
+bool codePageHasChinese()
+{
+#ifdef Q_OS_WIN
+    const UINT codePage = GetACP();
+    return codePage == 936 || codePage == 950 || codePage == 54936 || codePage == CP_UTF8;
+#else
+    return true;
+#endif
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 int readBytes(const QByteArray &bytes, Settings &settings)
 {
     QBuffer buffer;
@@ -61,7 +85,12 @@ int readBytes(const QByteArray &bytes, Settings &settings)
 
 } // namespace
 
+// A fault that makes writing config.mvd fail: it is set up on the folder and
+// the file path given, and returns what undoes it.
+using Fault = std::function<std::function<void()>(const QString &folder, const QString &path)>;
+
 Q_DECLARE_METATYPE(Settings)
+Q_DECLARE_METATYPE(Fault)
 
 class TestSettingsFile : public QObject {
     Q_OBJECT
@@ -80,9 +109,12 @@ private Q_SLOTS:
     void readsNoMoreThanItNeeds();
     void textsTheFileCanHold_data();
     void textsTheFileCanHold();
+    void fileBytes_data();
+    void fileBytes();
+    void chineseTextInTheSystemCodePage();
     void writeReplacesInOneStep();
+    void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
-    void fullDiskKeepsOldFile();
     void placesThatCanHoldTheFile_data();
     void placesThatCanHoldTheFile();
     void writesThroughLinksToPlainFilesOnly_data();
@@ -345,7 +377,7 @@ void TestSettingsFile::textsTheFileCanHold_data()
     QTest::addColumn<bool>("holds");
     QTest::newRow("a number") << "12.4" << true;
     QTest::newRow("empty") << "" << true;
-    QTest::newRow("Chinese and a comma") << "约,12" << true;
+    QTest::newRow("Chinese and a comma") << "约,12" << codePageHasChinese();
     QTest::newRow("a quote") << "12\"5" << false;
     QTest::newRow("a line break inside the quotes") << "12\r\n5" << true;
     QTest::newRow("too long") << QString(2000, QLatin1Char('9')) << false;
@@ -370,6 +402,80 @@ void TestSettingsFile::textsTheFileCanHold()
         QVERIFY(!same);
 }
 
+void TestSettingsFile::fileBytes_data()
+{
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QByteArray>("line");
+
+    // Every kind of value the program puts in the file; the file holds the
+    // same bytes on every system.
+    QTest::newRow("first run") << firstRun()
+                               << QByteArray("1,0,0,1,0,0,50,50,\"12.4\",12150,0,9570,5330,0,1\r\n");
+    Settings closed = firstRun();
+    closed.MapWindowOpen.reset();
+    closed.ExamWindowOpen = 1;
+    closed.MapCorner = 3;
+    closed.MapLocked = 0;
+    closed.MapRange = {-5, 1234, 200, 1};
+    closed.CurrentEmendation = QStringLiteral("25");
+    closed.MainWindowPos = {-1200, -45};
+    closed.MapWindowPos = {-32768, 32767};
+    closed.RangeStyle = {5, 7};
+    QTest::newRow("map window never opened, extremes")
+        << closed << QByteArray(",1,3,0,-5,1234,200,1,\"25\",-1200,-45,-32768,32767,5,7\r\n");
+    Settings empty = firstRun();
+    empty.MapWindowOpen = 0;
+    empty.CurrentEmendation = QString();
+    QTest::newRow("map window closed, empty scale")
+        << empty << QByteArray("0,0,0,1,0,0,50,50,\"\",12150,0,9570,5330,0,1\r\n");
+}
+
+void TestSettingsFile::fileBytes()
+{
+    QFETCH(Settings, settings);
+    QFETCH(QByteArray, line);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config.mvd"));
+    QVERIFY(SettingsFile::write(path, settings));
+    // Byte for byte: no line-end translation on any system.
+    QCOMPARE(readFile(path), line);
+    Settings read = before();
+    QCOMPARE(SettingsFile::read(path, read), 15);
+    QVERIFY(read == settings);
+}
+
+void TestSettingsFile::chineseTextInTheSystemCodePage()
+{
+    // The file is in the system's code page: GBK on a Chinese Windows,
+    // UTF-8 on Linux. Elsewhere Chinese cannot stand in it at all.
+    Settings s = firstRun();
+    s.CurrentEmendation = QStringLiteral("约12");
+    QByteArray field;
+#ifdef Q_OS_WIN
+    const UINT codePage = GetACP();
+    if (codePage == 936)
+        field = "\xd4\xbc" "12";
+    else if (codePage == CP_UTF8)
+        field = "\xe7\xba\xa6" "12";
+    else if (!codePageHasChinese())
+        QVERIFY(!SettingsFile::canHoldText(s.CurrentEmendation));
+    if (field.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("code page %1 has no Chinese: run under code page 936")
+                             .arg(codePage)));
+#else
+    field = "\xe7\xba\xa6" "12";
+#endif
+    QVERIFY(SettingsFile::canHoldText(s.CurrentEmendation));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config.mvd"));
+    QVERIFY(SettingsFile::write(path, s));
+    QCOMPARE(readFile(path),
+             "1,0,0,1,0,0,50,50,\"" + field + "\",12150,0,9570,5330,0,1\r\n");
+    Settings read = before();
+    QCOMPARE(SettingsFile::read(path, read), 15);
+    QCOMPARE(read.CurrentEmendation, s.CurrentEmendation);
+}
+
 void TestSettingsFile::writeReplacesInOneStep()
 {
     QTemporaryDir dir;
@@ -383,43 +489,67 @@ void TestSettingsFile::writeReplacesInOneStep()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-void TestSettingsFile::failedWriteKeepsOldFile()
+void TestSettingsFile::failedWriteKeepsOldFile_data()
 {
-    if (geteuid() == 0)
-        QSKIP("permissions do not bind the superuser");
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("config.mvd"));
-    QVERIFY(SettingsFile::write(path, before()));
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    const bool written = SettingsFile::write(path, firstRun());
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(!written);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), SettingsFile::format(before()));
+    QTest::addColumn<Fault>("fault");
+#ifdef Q_OS_WIN
+    QTest::newRow("read-only config.mvd") << Fault([](const QString &, const QString &path) {
+        const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+        SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_READONLY);
+        return std::function<void()>(
+            [name] { SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL); });
+    });
+    // Another program (an editor, a virus scanner) has the file open and
+    // lets nobody replace it: the new line is written in full beside it,
+    // and then cannot take its place.
+    QTest::newRow("config.mvd held open by another program")
+        << Fault([](const QString &, const QString &path) {
+               const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+               HANDLE held = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+               return std::function<void()>([held] {
+                   if (held != INVALID_HANDLE_VALUE)
+                       CloseHandle(held);
+               });
+           });
+#else
+    QTest::newRow("read-only folder") << Fault([](const QString &folder, const QString &) {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        return std::function<void()>([folder] {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+    });
+    // A file size limit makes the write fail part way, as a full disk does.
+    QTest::newRow("full disk") << Fault([](const QString &, const QString &) {
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit tiny = old;
+        tiny.rlim_cur = 16;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &tiny);
+        return std::function<void()>([old, oldHandler] {
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldHandler);
+        });
+    });
+#endif
 }
 
-void TestSettingsFile::fullDiskKeepsOldFile()
+void TestSettingsFile::failedWriteKeepsOldFile()
 {
-    // A file size limit makes the write fail part way, as a full disk does.
+    QFETCH(Fault, fault);
+    QVERIFY(bindToFilePermissions());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("config.mvd"));
     QVERIFY(SettingsFile::write(path, before()));
 
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit tiny = old;
-    tiny.rlim_cur = 16;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &tiny);
+    const auto undo = fault(dir.path(), path);
     const bool written = SettingsFile::write(path, firstRun());
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    undo();
 
     QVERIFY(!written);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), SettingsFile::format(before()));
+    QCOMPARE(readFile(path), SettingsFile::format(before()));
+    // No temporary file is left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
