@@ -368,7 +368,10 @@ void TestFrmMain::settingsLocation_data()
         << Folder::Writable << false << false << From::FirstRun << To::ProgramFolder;
     QTest::newRow("writable folder, per-user file ignored")
         << Folder::Writable << true << true << From::ProgramFile << To::ProgramFolder;
-    // Otherwise the per-user folder.
+    // Otherwise the per-user folder. (On Windows Qt gives folders no
+    // permission bits, and reading cannot be taken from a file: only a
+    // read-only config.mvd shows there.)
+#ifndef Q_OS_WIN
     QTest::newRow("read-only folder, first run")
         << Folder::ReadOnly << false << false << From::FirstRun << To::UserFolder;
     QTest::newRow("read-only folder, per-user file")
@@ -378,10 +381,11 @@ void TestFrmMain::settingsLocation_data()
     // The folder's own file is still read while there is no per-user one.
     QTest::newRow("read-only folder, its file read")
         << Folder::ReadOnly << true << false << From::ProgramFile << To::UserFolder;
-    QTest::newRow("read-only config.mvd")
-        << Folder::ReadOnlyFile << true << false << From::ProgramFile << To::UserFolder;
     QTest::newRow("unreadable config.mvd")
         << Folder::UnreadableFile << true << false << From::FirstRun << To::UserFolder;
+#endif
+    QTest::newRow("read-only config.mvd")
+        << Folder::ReadOnlyFile << true << false << From::ProgramFile << To::UserFolder;
     QTest::newRow("config.mvd is a folder")
         << Folder::FileIsFolder << false << true << From::UserFile << To::UserFolder;
     QTest::newRow("no program folder")
@@ -451,13 +455,22 @@ void TestFrmMain::folderTurnsReadOnlyBeforeClose()
 {
     const QString config = QStringLiteral("config.mvd");
     TestEnvironment env;
+#ifdef Q_OS_WIN
+    // Qt gives Windows folders no permission bits: there the file turns
+    // read-only.
+    const QString locked = env.programFile(config);
+    const QFileDevice::Permissions lockedPermissions = kReadOnlyFile;
+#else
+    const QString locked = env.folder;
+    const QFileDevice::Permissions lockedPermissions = kReadOnlyFolder;
+#endif
     env.writeFile(config, kProgramLine);
     {
         Run run(env);
         FrmMain &main = run.start();
         QCOMPARE(main.Left(), 300.0);
         main.setLeft(1800);
-        ScopedPermissions readOnly(env.folder, kReadOnlyFolder);
+        ScopedPermissions readOnly(locked, lockedPermissions);
         run.close();
     }
     QCOMPARE(env.readFile(config), kProgramLine);
@@ -466,7 +479,7 @@ void TestFrmMain::folderTurnsReadOnlyBeforeClose()
     QCOMPARE(s.MainWindowPos[0], std::int16_t(1800));
 
     // While the folder stays read-only, the next start finds them there.
-    ScopedPermissions readOnly(env.folder, kReadOnlyFolder);
+    ScopedPermissions readOnly(locked, lockedPermissions);
     Run run(env);
     QCOMPARE(run.start().Left(), 1800.0);
 }

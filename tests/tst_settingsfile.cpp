@@ -560,14 +560,20 @@ void TestSettingsFile::placesThatCanHoldTheFile_data()
     // What lies at config.mvd, and the folder's permissions.
     QTest::newRow("no file yet") << "none" << true;
     QTest::newRow("plain file") << "file" << true;
+    QTest::newRow("read-only file") << "read-only file" << false;
+    QTest::newRow("a folder") << "folder" << false;
+    QTest::newRow("folder missing") << "no folder" << false;
+#ifdef Q_OS_WIN
+    // A link made by QFile::link is a shortcut: a plain file of its own.
+    // Folders and reading have no permission bits that Qt sets on Windows.
+    QTest::newRow("shortcut to a plain file") << "link" << true;
+#else
     QTest::newRow("link to a plain file") << "link" << true;
     QTest::newRow("read-only folder") << "read-only folder" << false;
     QTest::newRow("read-only folder, no file") << "read-only folder, none" << false;
-    QTest::newRow("read-only file") << "read-only file" << false;
     QTest::newRow("unreadable file") << "unreadable file" << false;
-    QTest::newRow("a folder") << "folder" << false;
     QTest::newRow("link to a device") << "device link" << false;
-    QTest::newRow("folder missing") << "no folder" << false;
+#endif
 }
 
 void TestSettingsFile::placesThatCanHoldTheFile()

@@ -3,6 +3,17 @@
 #include <QFile>
 #include <QtGlobal>
 
+#ifdef Q_OS_WIN
+
+// On Windows Qt sets a file's permissions through its read-only attribute,
+// which binds administrators as much as any user.
+bool bindToFilePermissions()
+{
+    return true;
+}
+
+#else
+
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -30,6 +41,8 @@ bool bindToFilePermissions()
     }
     return true;
 }
+
+#endif
 
 ScopedPermissions::ScopedPermissions(QString path, QFileDevice::Permissions permissions)
     : m_path(std::move(path)), m_old(QFile::permissions(m_path))
