@@ -2,6 +2,8 @@
 
 #include "drawkit.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
@@ -637,8 +639,47 @@ QImage draw(const QString &fileName)
     return {};
 }
 
+QByteArray windowsIcon()
+{
+    // An icon directory whose three images are stored as PNG files.
+    const int sizes[] = {32, 48, 64};
+    QList<QByteArray> images;
+    for (const int size : sizes) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!programIcon(size).save(&buffer, "PNG"))
+            return {};
+        images << png;
+    }
+    QByteArray ico;
+    QDataStream out(&ico, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint16(0) << quint16(1) << quint16(images.size()); // reserved, icon, count
+    quint32 offset = 6 + 16 * quint32(images.size());
+    for (int i = 0; i < images.size(); ++i) {
+        out << quint8(sizes[i]) << quint8(sizes[i]) << quint8(0) << quint8(0) // no palette
+            << quint16(1) << quint16(32) << quint32(images[i].size()) << quint32(offset);
+        offset += quint32(images[i].size());
+    }
+    for (const QByteArray &png : images)
+        out.writeRawData(png.constData(), int(png.size()));
+    return ico;
+}
+
 bool writeAll(const QString &folder, QString *error)
 {
+    {
+        const QString path = QDir(folder).filePath(QStringLiteral("marshveil.ico"));
+        const QByteArray ico = windowsIcon();
+        QSaveFile file(path);
+        if (ico.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(ico) != ico.size()
+            || !file.commit()) {
+            if (error)
+                *error = QStringLiteral("%1: could not be written: %2").arg(path, file.errorString());
+            return false;
+        }
+    }
     for (const QString &name : fileNames()) {
         const QImage image = draw(name);
         const QString path = QDir(folder).filePath(name);

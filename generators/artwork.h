@@ -4,6 +4,7 @@
 // decoder to show them).
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,11 @@ QStringList fileNames();
 // for an unknown name.
 QImage draw(const QString &fileName);
 
-// Writes every picture into `folder` (which must exist).
+// The program's icon as a Windows .ico file: its 32, 48 and 64 pixel images.
+QByteArray windowsIcon();
+
+// Writes every picture into `folder` (which must exist), and the icon as
+// marshveil.ico.
 bool writeAll(const QString &folder, QString *error);
 
 // Writes a C++ source file that defines, in namespace ArtPixels, one
