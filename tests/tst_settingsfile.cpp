@@ -452,16 +452,20 @@ void TestSettingsFile::chineseTextInTheSystemCodePage()
     s.CurrentEmendation = QStringLiteral("约12");
     QByteArray field;
 #ifdef Q_OS_WIN
+    if (!codePageHasChinese()) {
+        // A Western Windows: the text would come back as question marks,
+        // so it is not taken at all.
+        QVERIFY(!SettingsFile::canHoldText(s.CurrentEmendation));
+        return;
+    }
     const UINT codePage = GetACP();
     if (codePage == 936)
         field = "\xd4\xbc" "12";
     else if (codePage == CP_UTF8)
         field = "\xe7\xba\xa6" "12";
-    else if (!codePageHasChinese())
-        QVERIFY(!SettingsFile::canHoldText(s.CurrentEmendation));
-    if (field.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("code page %1 has no Chinese: run under code page 936")
-                             .arg(codePage)));
+    else
+        QSKIP(qPrintable(QStringLiteral("the bytes of code page %1 are not pinned here: run "
+                                        "under code page 936").arg(codePage)));
 #else
     field = "\xe7\xba\xa6" "12";
 #endif
