@@ -135,6 +135,16 @@ void TestMapSelection::catalogue()
                              "阿里.gif", ".hidden.gif"})
         other.writeFile(QStringLiteral("map/") + QString::fromUtf8(name), "x");
     QDir().mkpath(other.programFile(QStringLiteral("map/folder.gif")));
+#ifdef Q_OS_WIN
+    // Files with the hidden or the system attribute are no plain files.
+    for (const auto &[name, attribute] :
+         {std::pair{"隐藏.gif", FILE_ATTRIBUTE_HIDDEN}, std::pair{"系统.gif", FILE_ATTRIBUTE_SYSTEM}}) {
+        const QString path = other.programFile(QStringLiteral("map/") + QString::fromUtf8(name));
+        other.writeFile(QStringLiteral("map/") + QString::fromUtf8(name), "x");
+        QVERIFY(SetFileAttributesW(QDir::toNativeSeparators(path).toStdWString().c_str(),
+                                   attribute));
+    }
+#endif
     App otherApp(other);
     FrmMain &m = otherApp.frmMain.show();
     // Start-up counts the maps but leaves their order (a Chinese collator)

@@ -1,0 +1,146 @@
+// On a Windows desktop (in the build: Wine on an X server): a click in the
+// chat list puts the action's code on the Windows clipboard, where other
+// programs read it; the windows' Chinese typeface is SimSun; links go to
+// Qt's URL opener; the program is aware of each monitor's DPI.
+#include "Fixtures.h"
+#include "core/App.h"
+#include "core/Fonts.h"
+#include "core/SystemEnvironment.h"
+#include "lookup/FrmChat.h"
+#include "lookup/TextList.h"
+#include "tools/Links.h"
+
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <windows.h>
+
+namespace {
+
+// The real clipboard and URL opener, with the program folder of a test.
+class FolderEnvironment : public SystemEnvironment {
+public:
+    explicit FolderEnvironment(QString folder) : m_folder(std::move(folder)) {}
+    QString programFolder() const override { return m_folder; }
+
+private:
+    QString m_folder;
+};
+
+// The clipboard's text as any Windows program reads it.
+QString windowsClipboardText()
+{
+    QString text;
+    if (!OpenClipboard(nullptr))
+        return QStringLiteral("(clipboard not open)");
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto *chars = static_cast<const wchar_t *>(GlobalLock(data))) {
+            text = QString::fromWCharArray(chars);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+} // namespace
+
+// Receives what Qt's URL opener is given.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { urls << url; }
+};
+
+class TestDesktopWindows : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void chatCodeReachesTheClipboard();
+    void songTypefaceIsSimSun();
+    void linksGoToTheUrlOpener();
+    void perMonitorDpiAware();
+};
+
+void TestDesktopWindows::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("windows"));
+}
+
+void TestDesktopWindows::chatCodeReachesTheClipboard()
+{
+    QTemporaryDir dir;
+    FixtureData data;
+    data.chat = {{QStringLiteral("挥手"), QStringLiteral("/huishou"), QStringLiteral("hs")},
+                 {QStringLiteral("鞠躬"), QStringLiteral("/jugong"), QStringLiteral("jg")}};
+    QVERIFY(writeFixtureDatabase(dir.path(), data));
+    FolderEnvironment env(dir.path());
+    App app(env);
+    FrmChat &chat = app.frmChat.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chat));
+
+    const auto click = [&chat](int row) {
+        const QRect rect = chat.LstChatInfo->visualRect(chat.LstChatInfo->textModel()->index(row));
+        QTest::mouseClick(chat.LstChatInfo->viewport(), Qt::LeftButton, {}, rect.center());
+    };
+    click(0);
+    QTRY_COMPARE(windowsClipboardText(), QStringLiteral("/huishou"));
+    // The last code chosen stays there when the program has ended: the
+    // build reads it from the X server afterwards (xclip).
+    click(1);
+    QTRY_COMPARE(windowsClipboardText(), QStringLiteral("/jugong"));
+}
+
+void TestDesktopWindows::songTypefaceIsSimSun()
+{
+    // Every Chinese Windows has SimSun (宋体); it is the first choice even
+    // where the other song typefaces of the list are there too.
+    const QStringList families = QFontDatabase::families();
+    const bool hasSimSun = families.contains(QStringLiteral("SimSun"), Qt::CaseInsensitive)
+        || families.contains(QStringLiteral("宋体"));
+    QVERIFY2(hasSimSun, "SimSun is not installed");
+    const QString used = QFontInfo(songFont(9)).family();
+    QVERIFY2(used.compare(QStringLiteral("SimSun"), Qt::CaseInsensitive) == 0
+                 || used == QStringLiteral("宋体"),
+             qPrintable(used));
+}
+
+void TestDesktopWindows::linksGoToTheUrlOpener()
+{
+    UrlRecorder recorder;
+    for (const char *scheme : {"https", "mailto"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
+    FolderEnvironment env(QDir::tempPath());
+    QList<QUrl> expected;
+    for (const LinkEntry &link : kLinks) {
+        if (!*link.target)
+            continue;
+        const QUrl url(QString::fromUtf8(link.target));
+        expected << url;
+        env.openUrl(url);
+    }
+    for (const char *scheme : {"https", "mailto"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    QCOMPARE(recorder.urls, expected);
+    QCOMPARE(expected.size(), 6);
+}
+
+void TestDesktopWindows::perMonitorDpiAware()
+{
+    // Each monitor's own scale reaches the program (and the map viewer
+    // scales its picture, not its coordinates).
+    QCOMPARE(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()),
+             DPI_AWARENESS_PER_MONITOR_AWARE);
+}
+
+QTEST_MAIN(TestDesktopWindows)
+#include "tst_desktop_windows.moc"
