@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 std::optional<QPointF> cornerPosition(std::int16_t locked, std::int16_t corner,
                                       QSizeF screen, QSizeF window)
 {
@@ -30,14 +34,18 @@ void PlaceAtCorner(std::int16_t locked, std::int16_t corner, Placeable &window, 
     window.placedAtCorner(corner, screen);
 }
 
-namespace {
-
 bool isPlainFile(const QFileInfo &info)
 {
-    return info.isFile() && !info.fileName().startsWith(QLatin1Char('.')) && !info.isHidden();
+    if (!info.isFile() || info.fileName().startsWith(QLatin1Char('.')) || info.isHidden())
+        return false;
+#ifdef Q_OS_WIN
+    const DWORD attributes = GetFileAttributesW(
+        QDir::toNativeSeparators(info.absoluteFilePath()).toStdWString().c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_SYSTEM))
+        return false;
+#endif
+    return true;
 }
-
-} // namespace
 
 bool FileExists(const QString &path)
 {

@@ -1,5 +1,7 @@
 #include "FileListBox.h"
 
+#include "core/Placement.h"
+
 #include <QDir>
 
 FileListBox::FileListBox(QWidget *parent) : QWidget(parent) {}
@@ -10,7 +12,7 @@ void FileListBox::setPath(const QString &folder)
     const QDir dir(folder);
     const auto entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &entry : entries) {
-        if (!entry.fileName().startsWith(QLatin1Char('.')) && !entry.isHidden())
+        if (isPlainFile(entry))
             m_names << entry.fileName();
     }
 }
