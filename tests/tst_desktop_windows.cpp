@@ -7,7 +7,8 @@
 #include "core/Fonts.h"
 #include "core/SystemEnvironment.h"
 #include "lookup/FrmChat.h"
-#include "lookup/TextList.h"
+#include "lookup/TextListModel.h"
+#include "lookup/TextListView.h"
 #include "tools/Links.h"
 
 #include <QDesktopServices>
@@ -89,7 +90,7 @@ void TestDesktopWindows::chatCodeReachesTheClipboard()
     QVERIFY(QTest::qWaitForWindowExposed(&chat));
 
     const auto click = [&chat](int row) {
-        const QRect rect = chat.LstChatInfo->visualRect(chat.LstChatInfo->textModel()->index(row));
+        const QRect rect = chat.LstChatInfo->visualRect(chat.LstChatInfo->textModel()->index(row, 0));
         QTest::mouseClick(chat.LstChatInfo->viewport(), Qt::LeftButton, {}, rect.center());
     };
     click(0);

@@ -13,6 +13,10 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 bool insert(Connection &db, const char *table, const std::vector<FixtureRow> &rows)
@@ -65,11 +69,18 @@ bool replaceFixtureDatabase(const QString &folder, const FixtureData &data)
     const QString staging = folder + QStringLiteral(".new");
     QDir().mkpath(staging);
     const bool written = writeFixtureDatabase(staging, data);
-    const bool renamed =
-        written
-        && std::rename(QFile::encodeName(staging + QStringLiteral("/info.mvd")).constData(),
-                       QFile::encodeName(folder + QStringLiteral("/info.mvd")).constData())
-            == 0;
+    const QString from = staging + QStringLiteral("/info.mvd");
+    const QString to = folder + QStringLiteral("/info.mvd");
+#ifdef Q_OS_WIN
+    // Windows' rename() never replaces a file.
+    const bool renamed = written
+        && MoveFileExW(QDir::toNativeSeparators(from).toStdWString().c_str(),
+                       QDir::toNativeSeparators(to).toStdWString().c_str(),
+                       MOVEFILE_REPLACE_EXISTING);
+#else
+    const bool renamed = written
+        && std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
     QDir(staging).removeRecursively();
     return renamed;
 }
