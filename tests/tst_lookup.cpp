@@ -740,25 +740,79 @@ void TestLookup::replacedDataFileSeenByNextKey_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("before"); // rows before: a long list still holds the old file
-    QTest::newRow("chat, short list") << "chat" << 3;
-    QTest::newRow("chat, long list still reading") << "chat" << 2 * TextListModel::kBatch;
-    QTest::newRow("exam, long list still reading") << "exam" << 2 * TextListModel::kBatch;
+    // How the list lets go of the old file where the system will not rename
+    // a file over one that is open (Windows): "" where it need not.
+    QTest::addColumn<QString>("release");
+    QTest::newRow("chat, short list") << "chat" << 3 << "";
+#ifdef Q_OS_WIN
+    // Three batches: after the refused replacement the list still reads on.
+    const int longList = 3 * TextListModel::kBatch;
+    QTest::newRow("chat, long list still reading, then refilled") << "chat" << longList << "refill";
+    QTest::newRow("chat, long list still reading, then closed") << "chat" << longList << "close";
+    QTest::newRow("exam, long list still reading, then refilled") << "exam" << longList << "refill";
+    QTest::newRow("exam, long list still reading, then closed") << "exam" << longList << "close";
+#else
+    QTest::newRow("chat, long list still reading") << "chat" << 2 * TextListModel::kBatch << "";
+    QTest::newRow("exam, long list still reading") << "exam" << 2 * TextListModel::kBatch << "";
+#endif
 }
 
 void TestLookup::replacedDataFileSeenByNextKey()
 {
     QFETCH(QString, window);
     QFETCH(int, before);
+    QFETCH(QString, release);
     const bool chat = window == QLatin1String("chat");
     QVERIFY(replaceFixtureDatabase(env->folder, manyRows(before, QStringLiteral("旧"))));
-    TextListView *list = chat ? app->frmChat.show().LstChatInfo : app->frmExam.show().LstExamInfo[0];
-    QComboBox *combo = chat ? static_cast<QComboBox *>(app->frmChat.get()->CmoChatInfo)
-                            : app->frmExam.get()->CmoExamInfo;
+    TextListView *list = nullptr;
+    QComboBox *combo = nullptr;
+    const auto open = [&] {
+        list = chat ? app->frmChat.show().LstChatInfo : app->frmExam.show().LstExamInfo[0];
+        combo = chat ? static_cast<QComboBox *>(app->frmChat.get()->CmoChatInfo)
+                     : app->frmExam.get()->CmoExamInfo;
+    };
+    open();
     emptyBox(combo);
     QVERIFY(list->textModel()->text(0).startsWith(QStringLiteral("旧")));
+    const FixtureData replacement = manyRows(5, QStringLiteral("新"));
+
+    if (!release.isEmpty()) {
+        // Windows: SQLite holds the data file open without letting it be
+        // renamed over (no FILE_SHARE_DELETE), and the long list holds its
+        // record set. The new file cannot take the old one's place; the old
+        // file stays whole and the list goes on showing, and taking, its
+        // rows.
+        TextListModel *model = list->textModel();
+        QVERIFY(model->isReading());
+        QVERIFY(!replaceFixtureDatabase(env->folder, replacement));
+        const QStringList old = storeColumn(env->folder, chat ? Statements::allChat() : Statements::allExam(),
+                                            chat ? "chatinfo" : "ExamQuestion");
+        QCOMPARE(old.size(), before);
+        QVERIFY(old.first().startsWith(QStringLiteral("旧")));
+        const int taken = model->rowCount();
+        model->fetchMore({});
+        QVERIFY(model->rowCount() > taken);
+        QCOMPARE(model->text(model->rowCount() - 1), old.at(model->rowCount() - 1));
+        QVERIFY(model->isReading());
+        // The list lets go of the old file when it is refilled (here with a
+        // short list, read to its end at once) or its window closes.
+        if (release == QLatin1String("refill")) {
+            typeInto(combo, chat ? QStringLiteral("dz0001") : QStringLiteral("wt0001"));
+            QCOMPARE(rows(list).size(), 1);
+        } else {
+            if (chat)
+                app->frmChat.unload();
+            else
+                app->frmExam.unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QCOMPARE(Connection::openCount(), 0);
+    }
 
     // Between two key releases a new data file is renamed over the old one.
-    QVERIFY(replaceFixtureDatabase(env->folder, manyRows(5, QStringLiteral("新"))));
+    QVERIFY(replaceFixtureDatabase(env->folder, replacement));
+    if (release == QLatin1String("close"))
+        open();
     emptyBox(combo);
     const QStringList now = rows(list);
     QCOMPARE(now.size(), 5);

@@ -387,9 +387,21 @@ void TestStore::rowsAsTheyWereWhenQueried()
     before->MoveNext();
     FixtureData replacement;
     replacement.chat = {{QStringLiteral("新的"), QStringLiteral("/new"), QStringLiteral("xd")}};
+#ifdef Q_OS_WIN
+    // On Windows SQLite opens the file without letting it be renamed over
+    // (no FILE_SHARE_DELETE): while the record set is open the new file
+    // cannot take its place, and the record set reads on from the old one,
+    // whole. Once the record set has gone, the replacement succeeds.
+    QVERIFY(!replaceFixtureDatabase(dir.path(), replacement));
+    QCOMPARE(before->RecordCount(), 10L);
+    QCOMPARE(column(before.get(), "chatinfo").size(), 9);
+    before.reset();
+    QVERIFY(replaceFixtureDatabase(dir.path(), replacement));
+#else
     QVERIFY(replaceFixtureDatabase(dir.path(), replacement));
     QCOMPARE(before->RecordCount(), 10L);
     QCOMPARE(column(before.get(), "chatinfo").size(), 9);
+#endif
     QCOMPARE(column(db.RunQuery(Statements::allChat(), status).get(), "chatinfo"),
              QStringList{QStringLiteral("新的")});
 }
