@@ -1,7 +1,8 @@
 // On a Windows desktop (in the build: Wine on an X server): a click in the
 // chat list puts the action's code on the Windows clipboard, where other
-// programs read it; the windows' Chinese typeface is SimSun; links go to
-// Qt's URL opener; the program is aware of each monitor's DPI.
+// programs read it (under Wine X programs too); the windows' Chinese
+// typeface is SimSun; links go to Qt's URL opener; the program is aware of
+// each monitor's DPI.
 #include "Fixtures.h"
 #include "core/App.h"
 #include "core/Fonts.h"
@@ -15,6 +16,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,12 +95,27 @@ void TestDesktopWindows::chatCodeReachesTheClipboard()
         const QRect rect = chat.LstChatInfo->visualRect(chat.LstChatInfo->textModel()->index(row, 0));
         QTest::mouseClick(chat.LstChatInfo->viewport(), Qt::LeftButton, {}, rect.center());
     };
-    click(0);
-    QTRY_COMPARE(windowsClipboardText(), QStringLiteral("/huishou"));
-    // The last code chosen stays there when the program has ended: the
-    // build reads it from the X server afterwards (xclip).
-    click(1);
-    QTRY_COMPARE(windowsClipboardText(), QStringLiteral("/jugong"));
+    // Under Wine the X clipboard is read too, by xclip, while this program
+    // (the clipboard's owner) runs: tests/x-clipboard-reader.sh.
+    const bool readX = qEnvironmentVariableIsSet("MARSHVEIL_X_CLIPBOARD_READER");
+    const auto xClipboardText = [](const QString &expected) {
+        QFile::remove(QStringLiteral("x-clipboard"));
+        QSaveFile copied(QStringLiteral("copied"));
+        if (!copied.open(QIODevice::WriteOnly) || copied.write(expected.toUtf8()) < 0 || !copied.commit())
+            return QStringLiteral("(could not ask for the X clipboard)");
+        QFile read(QStringLiteral("x-clipboard"));
+        if (!QTest::qWaitFor([&read] { return read.exists(); }, 60000) || !read.open(QIODevice::ReadOnly))
+            return QStringLiteral("(the X clipboard was not read)");
+        return QString::fromUtf8(read.readAll());
+    };
+    for (const auto &[row, code] : {std::pair{0, "/huishou"}, std::pair{1, "/jugong"}}) {
+        click(row);
+        QTRY_COMPARE(windowsClipboardText(), QString::fromLatin1(code));
+        if (readX)
+            QCOMPARE(xClipboardText(QString::fromLatin1(code)), QString::fromLatin1(code));
+    }
+    if (!readX)
+        qInfo("MARSHVEIL_X_CLIPBOARD_READER is not set: the X clipboard was not read");
 }
 
 void TestDesktopWindows::songTypefaceIsSimSun()
