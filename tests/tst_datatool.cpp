@@ -19,8 +19,28 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
+
+// The system's own words for a file that is not there, which the tool
+// passes on: Windows words them in its own language.
+QString missingFileReason()
+{
+#ifdef Q_OS_WIN
+    wchar_t *text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, ERROR_FILE_NOT_FOUND, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                   reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    const QString reason = QString::fromWCharArray(text).trimmed();
+    LocalFree(text);
+    return reason;
+#else
+    return QStringLiteral("No such file or directory");
+#endif
+}
 
 // The address space the data tool gets in lackOfMemoryIsReported: room for
 // the program and its libraries, not for the records of that test.
@@ -338,7 +358,7 @@ void TestDataTool::errorsNameTheFile_data()
     QTest::newRow("dump with the wrong password")
         << "dump" << "info.mvd" << "info.mvd: chat: file is encrypted or is not a database";
     QTest::newRow("build from a missing CSV")
-        << "build-from" << "missing.csv" << "missing.csv: cannot be read: No such file or directory";
+        << "build-from" << "missing.csv" << QStringLiteral("missing.csv: cannot be read: ") + missingFileReason();
 }
 
 void TestDataTool::errorsNameTheFile()

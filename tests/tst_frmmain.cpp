@@ -21,7 +21,9 @@
 
 #include <optional>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -487,21 +489,39 @@ void TestFrmMain::folderTurnsReadOnlyBeforeClose()
 void TestFrmMain::configLinkedToWhatIsNoFile_data()
 {
     QTest::addColumn<QString>("target");
+#ifndef Q_OS_WIN
     QTest::newRow("a FIFO") << "fifo";
+#endif
     QTest::newRow("a folder") << "folder";
 }
 
 void TestFrmMain::configLinkedToWhatIsNoFile()
 {
     QFETCH(QString, target);
-    // config.mvd leads to something that is not a file, and there is no
-    // per-user folder to keep the settings in instead: as with a read-only
-    // folder, the program starts with the defaults and writes nothing, and
-    // what config.mvd leads to stays as it was.
     TestEnvironment env;
     env.userFolder.clear();
     const QString config = env.programFile(QStringLiteral("config.mvd"));
     const QString elsewhere = env.programFile(QStringLiteral("elsewhere"));
+#ifdef Q_OS_WIN
+    // On Windows QFile::link makes a shortcut, a file of its own that the
+    // system does not follow: the program reads it as a damaged config.mvd
+    // and at close writes its settings in the shortcut's place. The folder
+    // it pointed at stays as it was.
+    QVERIFY(QDir().mkdir(elsewhere));
+    QVERIFY(QFile::link(elsewhere, config));
+    {
+        Run run(env);
+        QVERIFY(run.start().isVisible());
+        run.close();
+    }
+    Settings written;
+    QCOMPARE(SettingsFile::read(config, written), 15);
+    QVERIFY(QFileInfo(elsewhere).isDir());
+#else
+    // config.mvd leads to something that is not a file, and there is no
+    // per-user folder to keep the settings in instead: as with a read-only
+    // folder, the program starts with the defaults and writes nothing, and
+    // what config.mvd leads to stays as it was.
     if (target == QLatin1String("fifo"))
         QCOMPARE(::mkfifo(QFile::encodeName(elsewhere).constData(), 0600), 0);
     else
@@ -520,6 +540,7 @@ void TestFrmMain::configLinkedToWhatIsNoFile()
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(elsewhere).constData(), &st), 0);
     QVERIFY(target == QLatin1String("fifo") ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
+#endif
     // Nothing else was written beside it.
     QCOMPARE(QDir(env.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size(), 2);
 }

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,7 +70,7 @@ bool codePageHasChinese()
 #endif
 }
 
-QByteArray readFile(const QString &path)
+QByteArray contentOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -206,8 +207,10 @@ void TestSettingsFile::roundTrip_data()
     QTest::newRow("field 9: empty") << withText(QString()) << true;
     QTest::newRow("field 9: the longest the reader takes") << withText(QString(1024, QLatin1Char('9'))) << true;
     QTest::newRow("field 9: one byte longer") << withText(QString(1025, QLatin1Char('9'))) << false;
+    // Under the limit in characters, over it in bytes in UTF-8 and in the
+    // Chinese code page of Windows alike.
     QTest::newRow("field 9: Chinese over the limit in bytes")
-        << withText(QString(400, QChar(0x7EA6))) << false;
+        << withText(QString(600, QChar(0x7EA6))) << false;
     QTest::newRow("field 9: a quote") << withText(QStringLiteral("a\"b")) << false;
     QTest::newRow("field 9: only quotes") << withText(QStringLiteral("\"\"")) << false;
     QTest::newRow("field 9: a lone surrogate") << withText(QString(QChar(0xD800)) + QStringLiteral("12")) << false;
@@ -256,9 +259,17 @@ void TestSettingsFile::fileSurvivesStartAndClose_data()
 
     const QByteArray head = "1,1,2,1,3,4,50,50,";
     const QByteArray rest = ",12270,0,6300,1500,5,7\r\n";
-    QTest::newRow("field 9 with Chinese") << head + "\"约12\"" + rest << true << true;
+    // In the system's code page: UTF-8 on Linux, GBK on a Chinese Windows.
+    QTest::newRow("field 9 with Chinese")
+        << head + "\"" + QStringLiteral("约12").toLocal8Bit() + "\"" + rest << true << true;
     QTest::newRow("field 9 of 1024 bytes") << head + "\"" + QByteArray(1024, '7') + "\"" + rest << true << true;
+#ifndef Q_OS_WIN
+    // Bytes that are no UTF-8 text, which read as more bytes than the field
+    // holds. (On Windows every byte is text in the Western code page, and
+    // what the Chinese one makes of a stray byte differs between Windows
+    // and Wine.)
     QTest::newRow("field 9 of 400 bytes 0xFF") << head + "\"" + QByteArray(400, '\xff') + "\"" + rest << false << false;
+#endif
     QTest::newRow("field 9 unquoted with a quote") << head + "a\"b" + rest << false << false;
     QTest::newRow("field 9 unquoted") << head + "12.4" + rest << false << true;
 }
@@ -438,7 +449,7 @@ void TestSettingsFile::fileBytes()
     const QString path = dir.filePath(QStringLiteral("config.mvd"));
     QVERIFY(SettingsFile::write(path, settings));
     // Byte for byte: no line-end translation on any system.
-    QCOMPARE(readFile(path), line);
+    QCOMPARE(contentOf(path), line);
     Settings read = before();
     QCOMPARE(SettingsFile::read(path, read), 15);
     QVERIFY(read == settings);
@@ -473,7 +484,7 @@ void TestSettingsFile::chineseTextInTheSystemCodePage()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("config.mvd"));
     QVERIFY(SettingsFile::write(path, s));
-    QCOMPARE(readFile(path),
+    QCOMPARE(contentOf(path),
              "1,0,0,1,0,0,50,50,\"" + field + "\",12150,0,9570,5330,0,1\r\n");
     Settings read = before();
     QCOMPARE(SettingsFile::read(path, read), 15);
@@ -552,7 +563,7 @@ void TestSettingsFile::failedWriteKeepsOldFile()
     undo();
 
     QVERIFY(!written);
-    QCOMPARE(readFile(path), SettingsFile::format(before()));
+    QCOMPARE(contentOf(path), SettingsFile::format(before()));
     // No temporary file is left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
@@ -569,7 +580,6 @@ void TestSettingsFile::placesThatCanHoldTheFile_data()
     QTest::newRow("folder missing") << "no folder" << false;
 #ifdef Q_OS_WIN
     // A link made by QFile::link is a shortcut: a plain file of its own.
-    // Folders and reading have no permission bits that Qt sets on Windows.
     QTest::newRow("shortcut to a plain file") << "link" << true;
 #else
     QTest::newRow("link to a plain file") << "link" << true;
@@ -616,6 +626,7 @@ void TestSettingsFile::placesThatCanHoldTheFile()
 namespace {
 
 // What lies at a path, without following a link there.
+#ifndef Q_OS_WIN
 QString nodeAt(const QString &path)
 {
     struct stat st {};
@@ -633,12 +644,7 @@ QString nodeAt(const QString &path)
         return QStringLiteral("device");
     return QStringLiteral("other");
 }
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+#endif
 
 } // namespace
 
@@ -647,6 +653,13 @@ void TestSettingsFile::writesThroughLinksToPlainFilesOnly_data()
     QTest::addColumn<QString>("setUp");
     QTest::addColumn<bool>("written");
     // What config.mvd is; "target" is what it leads to, in another folder.
+#ifdef Q_OS_WIN
+    // QFile::link makes a shortcut on Windows: a file of its own, which the
+    // system does not follow. The settings take its place; what it points
+    // at stays as it was.
+    QTest::newRow("shortcut to a plain file") << "link to file" << true;
+    QTest::newRow("shortcut to a folder") << "link to folder" << true;
+#else
     QTest::newRow("link to a plain file") << "link to file" << true;
     QTest::newRow("link to a link to a plain file") << "link to link to file" << true;
     QTest::newRow("link to nothing yet") << "dangling link" << true;
@@ -656,6 +669,7 @@ void TestSettingsFile::writesThroughLinksToPlainFilesOnly_data()
     QTest::newRow("links in a loop") << "loop" << false;
     QTest::newRow("a FIFO") << "fifo" << false;
     QTest::newRow("link into a read-only folder") << "link to file, read-only" << false;
+#endif
 }
 
 void TestSettingsFile::writesThroughLinksToPlainFilesOnly()
@@ -669,6 +683,27 @@ void TestSettingsFile::writesThroughLinksToPlainFilesOnly()
     const QString target = QDir(elsewhereDir.path()).filePath(QStringLiteral("target"));
     const QByteArray old = SettingsFile::format(before());
     const auto makeFile = [&] { QVERIFY(SettingsFile::write(target, before())); };
+#ifdef Q_OS_WIN
+    const auto entries = [](const QTemporaryDir &dir) {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+    };
+    if (setUp == QLatin1String("link to file"))
+        makeFile();
+    else
+        QVERIFY(QDir().mkdir(target));
+    QVERIFY(QFile::link(target, path));
+    QCOMPARE(SettingsFile::canWrite(path), written);
+    QCOMPARE(SettingsFile::write(path, firstRun()), written);
+    // The shortcut is replaced by the new line, with no temporary file left
+    // beside it; what it pointed at is untouched.
+    QCOMPARE(contentOf(path), SettingsFile::format(firstRun()));
+    QCOMPARE(entries(programDir), QStringList{QStringLiteral("config.mvd")});
+    if (setUp == QLatin1String("link to file"))
+        QCOMPARE(contentOf(target), old);
+    else
+        QVERIFY(QFileInfo(target).isDir());
+    QCOMPARE(entries(elsewhereDir), QStringList{QStringLiteral("target")});
+#else
     std::optional<ScopedPermissions> permissions;
     if (setUp.startsWith(QLatin1String("link to file")) || setUp == QLatin1String("link to link to file"))
         makeFile();
@@ -723,6 +758,7 @@ void TestSettingsFile::writesThroughLinksToPlainFilesOnly()
     QCOMPARE(QDir(programDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).size(), programEntries);
     QCOMPARE(QDir(elsewhereDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).size(),
              elsewhereEntries + (setUp == QLatin1String("dangling link") ? 1 : 0));
+#endif
 }
 
 QTEST_APPLESS_MAIN(TestSettingsFile)
