@@ -17,6 +17,8 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
 #else
 #include <csignal>
 #include <sys/resource.h>
@@ -75,6 +77,53 @@ QByteArray contentOf(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+#ifdef Q_OS_WIN
+// Access lists in the system's own notation: nobody may add a file or a
+// folder to a folder (everything else is let be); everyone may do
+// everything.
+constexpr wchar_t kNoAdding[] = L"D:P(D;;0x6;;;WD)(A;OICI;FA;;;WD)";
+constexpr wchar_t kOpenToAll[] = L"D:P(A;OICI;FA;;;WD)";
+
+std::wstring nativeName(const QString &path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+bool setAccessList(const QString &folder, const wchar_t *list)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(list, SDDL_REVISION_1, &descriptor, nullptr))
+        return false;
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL acl = nullptr;
+    GetSecurityDescriptorDacl(descriptor, &present, &acl, &defaulted);
+    std::wstring name = nativeName(folder);
+    const DWORD result = SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
+                                               DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                               nullptr, nullptr, acl, nullptr);
+    LocalFree(descriptor);
+    return result == ERROR_SUCCESS;
+}
+
+bool hasReadOnlyAttribute(const QString &path)
+{
+    const DWORD attributes = GetFileAttributesW(nativeName(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// Whether the system lets this process make a new file in `folder`.
+bool takesFiles(const QString &folder)
+{
+    const HANDLE file = CreateFileW(nativeName(folder + QStringLiteral("/probe.tmp")).c_str(), GENERIC_WRITE, 0,
+                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+#endif
 
 int readBytes(const QByteArray &bytes, Settings &settings)
 {
@@ -581,6 +630,12 @@ void TestSettingsFile::placesThatCanHoldTheFile_data()
 #ifdef Q_OS_WIN
     // A link made by QFile::link is a shortcut: a plain file of its own.
     QTest::newRow("shortcut to a plain file") << "link" << true;
+    // On Windows the read-only attribute keeps no file out of a folder
+    // (Explorer marks customised folders with it)...
+    QTest::newRow("folder with the read-only attribute") << "read-only attribute" << true;
+    // ...while an access list that lets this user add nothing (a folder
+    // under Program Files, to a player) does, with no attribute to show it.
+    QTest::newRow("folder whose access list refuses new files") << "refusing access list" << false;
 #else
     QTest::newRow("link to a plain file") << "link" << true;
     QTest::newRow("read-only folder") << "read-only folder" << false;
@@ -619,6 +674,38 @@ void TestSettingsFile::placesThatCanHoldTheFile()
         QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
     if (setUp == "no folder")
         path = folder.filePath(QStringLiteral("gone/config.mvd"));
+#ifdef Q_OS_WIN
+    struct Restore {
+        QString folder;
+        ~Restore()
+        {
+            if (folder.isEmpty())
+                return;
+            SetFileAttributesW(nativeName(folder).c_str(), FILE_ATTRIBUTE_DIRECTORY);
+            setAccessList(folder, kOpenToAll);
+        }
+    } restore;
+    if (setUp == "read-only attribute") {
+        restore.folder = dir.path();
+        QVERIFY(SetFileAttributesW(nativeName(dir.path()).c_str(), FILE_ATTRIBUTE_READONLY));
+        // Wine keeps no attribute on a folder. It shows one on a folder whose
+        // Unix permissions let nobody write, which is what it makes of an
+        // access list that lets nobody add files.
+        if (!hasReadOnlyAttribute(dir.path()))
+            QVERIFY(setAccessList(dir.path(), kNoAdding));
+        QVERIFY(hasReadOnlyAttribute(dir.path()));
+        if (!takesFiles(dir.path()))
+            QSKIP("this user cannot add files to a folder whose Unix permissions let nobody write: "
+                  "under Wine the folder shows the attribute only so (the build runs Wine as the superuser)");
+    }
+    if (setUp == "refusing access list") {
+        restore.folder = dir.path();
+        QVERIFY(setAccessList(dir.path(), kNoAdding));
+        if (takesFiles(dir.path()))
+            QSKIP("this system lets the process past the folder's access list (Wine, which checks none, "
+                  "run as the superuser)");
+    }
+#endif
 
     QCOMPARE(SettingsLocation::canHold(path), holds);
 }
