@@ -2,16 +2,32 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#ifdef Q_OS_WIN
+#include <QTemporaryFile>
+#endif
 
 namespace {
 
 // More links in a row than any real chain; a loop never ends.
 constexpr int kMaxLinks = 40;
 
+// Whether a new file can be made beside `file`. On Windows who may write
+// is kept in access lists, which Qt does not read by default, while the
+// read-only attribute that it does read keeps no file out of a folder
+// (Explorer marks customised folders with it): the system is asked by
+// making a file there and removing it at once. Elsewhere the permission
+// bits tell it.
 bool folderTakesFiles(const QFileInfo &file)
 {
     const QFileInfo folder(file.absolutePath());
-    return folder.isDir() && folder.isWritable();
+    if (!folder.isDir())
+        return false;
+#ifdef Q_OS_WIN
+    QTemporaryFile probe(file.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    return probe.open();
+#else
+    return folder.isWritable();
+#endif
 }
 
 } // namespace
