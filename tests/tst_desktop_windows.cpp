@@ -3,36 +3,21 @@
 // programs read it (under Wine X programs too); the windows' Chinese
 // typeface is SimSun; links go to Qt's URL opener; the program is aware of
 // each monitor's DPI.
-#include "Fixtures.h"
-#include "core/App.h"
+#include "ChatOnDesktop.h"
 #include "core/Fonts.h"
-#include "core/SystemEnvironment.h"
-#include "lookup/FrmChat.h"
-#include "lookup/TextListModel.h"
-#include "lookup/TextListView.h"
 #include "tools/Links.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <windows.h>
 
 namespace {
-
-// The real clipboard and URL opener, with the program folder of a test.
-class FolderEnvironment : public SystemEnvironment {
-public:
-    explicit FolderEnvironment(QString folder) : m_folder(std::move(folder)) {}
-    QString programFolder() const override { return m_folder; }
-
-private:
-    QString m_folder;
-};
 
 // The clipboard's text as any Windows program reads it.
 QString windowsClipboardText()
@@ -81,20 +66,8 @@ void TestDesktopWindows::initTestCase()
 
 void TestDesktopWindows::chatCodeReachesTheClipboard()
 {
-    QTemporaryDir dir;
-    FixtureData data;
-    data.chat = {{QStringLiteral("挥手"), QStringLiteral("/huishou"), QStringLiteral("hs")},
-                 {QStringLiteral("鞠躬"), QStringLiteral("/jugong"), QStringLiteral("jg")}};
-    QVERIFY(writeFixtureDatabase(dir.path(), data));
-    FolderEnvironment env(dir.path());
-    App app(env);
-    FrmChat &chat = app.frmChat.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&chat));
-
-    const auto click = [&chat](int row) {
-        const QRect rect = chat.LstChatInfo->visualRect(chat.LstChatInfo->textModel()->index(row, 0));
-        QTest::mouseClick(chat.LstChatInfo->viewport(), Qt::LeftButton, {}, rect.center());
-    };
+    ChatOnDesktop desktop;
+    QVERIFY(desktop.show());
     // Under Wine the X clipboard is read too, by xclip, while this program
     // (the clipboard's owner) runs: tests/x-clipboard-reader.sh.
     const bool readX = qEnvironmentVariableIsSet("MARSHVEIL_X_CLIPBOARD_READER");
@@ -109,7 +82,7 @@ void TestDesktopWindows::chatCodeReachesTheClipboard()
         return QString::fromUtf8(read.readAll());
     };
     for (const auto &[row, code] : {std::pair{0, "/huishou"}, std::pair{1, "/jugong"}}) {
-        click(row);
+        desktop.click(row);
         QTRY_COMPARE(windowsClipboardText(), QString::fromLatin1(code));
         if (readX)
             QCOMPARE(xClipboardText(QString::fromLatin1(code)), QString::fromLatin1(code));

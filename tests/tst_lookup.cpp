@@ -124,6 +124,15 @@ protected:
         QVERIFY(writeFixtureDatabase(env->folder, fixture()));
         app = std::make_unique<App>(*env);
     }
+    // Closes the chat or the exam window and lets its widgets go.
+    void closeWindow(bool chat)
+    {
+        if (chat)
+            app->frmChat.unload();
+        else
+            app->frmExam.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     std::unique_ptr<TestEnvironment> env;
     std::unique_ptr<App> app;
 };
@@ -726,11 +735,7 @@ void TestLookup::recordSetHeldUntilRefillOrClose()
     emptyBox(combo);
     QCOMPARE(Connection::openCount(), 1);
     // Closing the window lets go, and the file is no longer open.
-    if (chat)
-        app->frmChat.unload();
-    else
-        app->frmExam.unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeWindow(chat);
     QCOMPARE(Connection::openCount(), 0);
     const int handles = openHandles(env->programFile(QStringLiteral("info.mvd")));
     QVERIFY(handles <= 0);
@@ -800,11 +805,7 @@ void TestLookup::replacedDataFileSeenByNextKey()
             typeInto(combo, chat ? QStringLiteral("dz0001") : QStringLiteral("wt0001"));
             QCOMPARE(rows(list).size(), 1);
         } else {
-            if (chat)
-                app->frmChat.unload();
-            else
-                app->frmExam.unload();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            closeWindow(chat);
         }
         QCOMPARE(Connection::openCount(), 0);
     }
