@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
 
 class TestNumbers : public QObject {
     Q_OBJECT
@@ -129,11 +130,16 @@ void TestNumbers::textUnderACommaLocale()
     QFETCH(QString, text);
     QFETCH(double, value);
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    const char *found = nullptr;
-    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
-        if ((found = std::setlocale(LC_NUMERIC, name)))
+    bool found = false;
+    // Linux names, then Windows' own; the C library must take it, and write
+    // its fraction with a comma.
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de-DE", "German_Germany.1252"}) {
+        found = std::setlocale(LC_NUMERIC, name) && std::strcmp(std::localeconv()->decimal_point, ",") == 0;
+        if (found)
             break;
     }
+    if (!found)
+        std::setlocale(LC_NUMERIC, previous.c_str());
     if (!found)
         QSKIP("no locale with a decimal comma is installed (scripts/setup makes de_DE.UTF-8)");
     const auto parsed = Numbers::parseNumber(text);
