@@ -4,7 +4,9 @@
 #include "TestEnvironment.h"
 #include "core/App.h"
 #include "core/FrmMain.h"
+#include "core/Placement.h"
 #include "core/TextBox.h"
+#include "core/Twips.h"
 #include "maptools/FrmMap.h"
 #include "maptools/MapListModel.h"
 #include "maptools/PictureBox.h"
@@ -12,8 +14,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTest>
+#include <QWindow>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -64,6 +68,25 @@ long peakMemoryKb()
 #endif
 }
 
+// A window's outer frame on the screen, in pixels: on Windows' own platform
+// its inside as the system has it, in the visible frame (the system's frame
+// also has invisible borders to take hold of).
+QRect outerFrame(QWidget &window)
+{
+#ifdef Q_OS_WIN
+    if (QGuiApplication::platformName() == QLatin1String("windows")) {
+        const auto hwnd = reinterpret_cast<HWND>(window.winId());
+        RECT inside{};
+        POINT origin{0, 0};
+        if (!GetClientRect(hwnd, &inside) || !ClientToScreen(hwnd, &origin))
+            return {};
+        return QRect(origin.x, origin.y, inside.right, inside.bottom)
+            .marginsAdded(window.windowHandle()->frameMargins());
+    }
+#endif
+    return window.frameGeometry();
+}
+
 } // namespace
 
 class TestMapSelection : public QObject {
@@ -106,6 +129,8 @@ private Q_SLOTS:
     void choiceWithoutDatabase();
     void choiceDocksAndRefreshes();
     void choiceIntoClosedViewer();
+    void largeMapDockedAsItIs_data();
+    void largeMapDockedAsItIs();
     void badPictures_data();
     void badPictures();
     void markerRefresh_data();
@@ -269,6 +294,62 @@ void TestMapSelection::choiceIntoClosedViewer()
     QVERIFY(app->frmMap.exists());
     QVERIFY(!viewer().isVisible());
     QCOMPARE(viewer().PicMap->picture().size(), QSize(600, 450));
+}
+
+void TestMapSelection::largeMapDockedAsItIs_data()
+{
+    QTest::addColumn<int>("corner");
+    // The most the window may be inside its frame (none when empty), as a
+    // system does that keeps windows within the screen.
+    QTest::addColumn<QSize>("limit");
+
+    const char *corners[] = {"bottom right", "top right", "bottom left", "top left"};
+    for (int corner = 0; corner < 4; ++corner) {
+        QTest::addRow("%s, as large as the picture", corners[corner]) << corner << QSize();
+        QTest::addRow("%s, held smaller than the picture", corners[corner])
+            << corner << QSize(700, 500);
+    }
+}
+
+void TestMapSelection::largeMapDockedAsItIs()
+{
+    // 苍澜泽 is 2400 x 1800 pixels, larger than the screen. Where the window
+    // may be that large it stands out past the screen's left or top edge at
+    // the right and bottom corners. Where it is held smaller (on Windows the
+    // system keeps a window within about the screen's size), it is docked by
+    // the size it has, not by the size the program asked for.
+    QFETCH(int, corner);
+    QFETCH(QSize, limit);
+    Settings &s = app->settings;
+    s.MapLocked = 1;
+    s.MapCorner = std::int16_t(corner);
+    FrmMap &map = app->frmMap.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&map));
+    if (limit.isValid())
+        map.setMaximumSize(limit);
+
+    choose(QStringLiteral("苍澜泽"));
+
+    // How far the outer frame, as the system has it, stands from where the
+    // corner puts a frame of its size (at most a pixel off, as the corner's
+    // 400 twips are not whole pixels).
+    const auto offCorner = [&] {
+        const QRect frame = outerFrame(map);
+        const auto place = cornerPosition(1, std::int16_t(corner), env->screen,
+                                          QSizeF(frame.size()) * 15.0);
+        if (!place)
+            return QPoint(1 << 20, 1 << 20); // no corner at all: far off
+        return frame.topLeft() - QPointF(*place / 15.0).toPoint();
+    };
+    QTRY_VERIFY2(offCorner().manhattanLength() <= 1,
+                 qPrintable(QStringLiteral("%1, %2 px off").arg(offCorner().x()).arg(offCorner().y())));
+    const QRect frame = outerFrame(map);
+    if (limit.isValid())
+        QVERIFY2(frame.width() < 2400 && frame.height() < 1800,
+                 qPrintable(QStringLiteral("%1 x %2").arg(frame.width()).arg(frame.height())));
+    // The viewer's own Width and Height read the size it has.
+    QCOMPARE(Twips::toPixels(map.Width(), 15.0), frame.width());
+    QCOMPARE(Twips::toPixels(map.Height(), 15.0), frame.height());
 }
 
 void TestMapSelection::badPictures_data()
