@@ -26,6 +26,13 @@ QRect Form::pxRect(double left, double top, double width, double height) const
     return {px(left), px(top), px(width), px(height)};
 }
 
+Form::Remembered Form::remembered(double twips, int pixels) const
+{
+    // A side that did not become the pixels asked for (the system held the
+    // window to another size) reads back as the size it has.
+    return {twips, pixels, pixels == px(twips)};
+}
+
 double Form::readBack(const Remembered &r, int pixels) const
 {
     if (r.valid && r.pixels == pixels)
@@ -42,16 +49,30 @@ QMargins Form::frame() const
     return window ? window->frameMargins() : QMargins();
 }
 
+QSize Form::givenSize() const
+{
+    // While the window is shown the platform window holds the size the
+    // system gave it: on Windows the system answers a resize at once, and
+    // may give another size than the one asked for (it keeps a window
+    // within about the screen's size), while the widget hears of that
+    // answer only later. A hidden window's platform window is told its size
+    // only when it is shown, so until then the widget's own size holds.
+    const QWindow *window = windowHandle();
+    if (window && window->handle() && isVisible() && !testAttribute(Qt::WA_OutsideWSRange))
+        return window->geometry().size();
+    return size();
+}
+
 QRect Form::outerGeometry() const
 {
-    return geometry().marginsAdded(frame());
+    return QRect(geometry().topLeft(), givenSize()).marginsAdded(frame());
 }
 
 void Form::moveOuter(QPoint topLeft)
 {
     if (frameKnown()) {
         const QMargins margins = frame();
-        setGeometry(QRect(topLeft + QPoint(margins.left(), margins.top()), size()));
+        setGeometry(QRect(topLeft + QPoint(margins.left(), margins.top()), givenSize()));
     } else {
         // Before the window exists Qt asks the window manager to put the
         // frame there; afterwards, until the frame is known, it puts the
@@ -105,8 +126,8 @@ void Form::setWidth(double twips)
     if (!frameKnown())
         m_wanted.width = twips;
     const QMargins margins = frame();
-    resize(qMax(0, px(twips) - margins.left() - margins.right()), height());
-    m_width = {twips, outerGeometry().width(), true};
+    resize(qMax(0, px(twips) - margins.left() - margins.right()), givenSize().height());
+    m_width = remembered(twips, outerGeometry().width());
 }
 
 void Form::setHeight(double twips)
@@ -114,8 +135,8 @@ void Form::setHeight(double twips)
     if (!frameKnown())
         m_wanted.height = twips;
     const QMargins margins = frame();
-    resize(width(), qMax(0, px(twips) - margins.top() - margins.bottom()));
-    m_height = {twips, outerGeometry().height(), true};
+    resize(givenSize().width(), qMax(0, px(twips) - margins.top() - margins.bottom()));
+    m_height = remembered(twips, outerGeometry().height());
 }
 
 void Form::placeByOuterSize(std::function<void()> place)

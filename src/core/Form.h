@@ -73,18 +73,22 @@ private:
     // The frame as far as it is known (none before it is), and the window
     // with it, in pixels.
     QMargins frame() const;
+    // The window's inside size as the system gave it.
+    QSize givenSize() const;
     QRect outerGeometry() const;
     // Puts the outer frame's top-left corner there.
     void moveOuter(QPoint topLeft);
 
     // The last value set for an edge or side, and the pixels it became: it
-    // reads back as set while the window stays there, so that positions
-    // that are not whole pixels survive a round trip through the settings.
+    // reads back as set while the window stays there (a side only when it
+    // became the pixels asked for), so that positions that are not whole
+    // pixels survive a round trip through the settings.
     struct Remembered {
         double twips = 0;
         int pixels = -1;
         bool valid = false;
     };
+    Remembered remembered(double twips, int pixels) const;
     double readBack(const Remembered &r, int pixels) const;
     Remembered m_left, m_top, m_width, m_height;
 
