@@ -1,10 +1,12 @@
 // The rows of one query, positioned on the first row and read one row at a
-// time as the caller moves on. It keeps its connection, and a read
-// transaction on it, until it is closed or dropped: every row it gives, and
-// its record count, come from the database as it was when the query ran.
+// time as the caller moves on. It keeps what its rows come from (an SQLite
+// connection with a read transaction on it, or the rows read from a Jet
+// file) until it is closed or dropped: every row it gives, and its record
+// count, come from the database as it was when the query ran.
 #pragma once
 
 #include "FieldValue.h"
+#include "RowSource.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,8 +16,6 @@
 #include <vector>
 
 class Connection;
-class PreparedStatement;
-struct sqlite3_stmt;
 
 class Recordset {
 public:
@@ -25,6 +25,9 @@ public:
     static std::unique_ptr<Recordset> open(std::shared_ptr<Connection> connection,
                                            const QString &sql, const QStringList &parameters,
                                            QString &error);
+    // The rows of `source`, positioned on the first. Nothing, with `error`
+    // set, when the first row cannot be read.
+    static std::unique_ptr<Recordset> open(std::unique_ptr<RowSource> source, QString &error);
     ~Recordset();
     Recordset(const Recordset &) = delete;
     Recordset &operator=(const Recordset &) = delete;
@@ -44,7 +47,7 @@ public:
     // record count (the query's status) gets it counted first.
     void Close();
 
-    int columnCount() const { return int(m_names.size()); }
+    int columnCount() const { return m_source ? int(m_source->names().size()) : 0; }
     // The column's index by name, ignoring case; -1 when there is none.
     int columnIndex(const QString &name) const;
     // The value of a column of the current row. Nothing when the record set
@@ -66,13 +69,9 @@ private:
     // Reads the next row; false at the end (a row that cannot be read ends
     // the rows too).
     bool step();
-    std::optional<long> countRemaining();
 
-    std::shared_ptr<Connection> m_connection;
-    std::unique_ptr<PreparedStatement> m_statement;
-    QString m_sql;
-    QStringList m_parameters;
-    std::vector<QString> m_names;
+    std::unique_ptr<RowSource> m_source;
+    QString m_stepError;
 
     long m_rowsRead = 0; // rows reached so far, the current one included
     std::optional<long> m_count;

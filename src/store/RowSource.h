@@ -1,0 +1,30 @@
+// Where a record set's rows come from: one query's result in one store (an
+// SQLite statement, or the rows of a table read from a Jet file), read one
+// row at a time.
+#pragma once
+
+#include "FieldValue.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+
+    // The result's column names, in order.
+    virtual const std::vector<QString> &names() const = 0;
+
+    // Moves to the next row (the first, at the first call). False at the end,
+    // and when the row cannot be read: then `failed` is set, with `error`.
+    virtual bool step(bool &failed, QString &error) = 0;
+
+    // A value of the current row; nothing for a column it does not have.
+    virtual std::optional<FieldValue> field(int column) const = 0;
+
+    // The number of rows of the whole result, counted anew without moving
+    // the current row. Nothing, with `error` set, when counting fails.
+    virtual std::optional<long> count(QString &error) = 0;
+};
