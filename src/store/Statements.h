@@ -1,7 +1,11 @@
 // Every statement that the windows send to the database. The value that a
 // window supplies is bound as a parameter, never pasted into the text, so an
 // apostrophe is an ordinary character; "%" and "_" keep their wildcard
-// meaning in the two prefix searches.
+// meaning in the two prefix searches. Rows whose names or questions are
+// equal in the program's collation come in one order whatever the query
+// plan: by the second column, byte for byte, then the third without regard
+// to case, then their place in the table; the indexes of the store give
+// that order without sorting.
 #pragma once
 
 #include "Query.h"
