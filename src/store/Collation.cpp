@@ -2,6 +2,7 @@
 
 #include <sqlcipher/sqlite3.h>
 #include <unicode/ucol.h>
+#include <unicode/uiter.h>
 
 #include <cstring>
 
@@ -44,6 +45,24 @@ int compare(const char *a, int aLength, const char *b, int bLength)
     const int n = aLength < bLength ? aLength : bLength;
     const int r = std::memcmp(a, b, std::size_t(n));
     return r != 0 ? r : aLength - bLength;
+}
+
+int sortKeyPrefix(const char *utf8, int length, unsigned char *key, int size)
+{
+    UCollator *c = collator();
+    if (c) {
+        UCharIterator text;
+        uiter_setUTF8(&text, utf8, length);
+        uint32_t state[2] = {0, 0};
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t written = ucol_nextSortKeyPart(c, &text, state, key, size, &status);
+        if (U_SUCCESS(status))
+            return written;
+    }
+    // Without ICU, compare() compares the bytes themselves.
+    const int n = length < size ? length : size;
+    std::memcpy(key, utf8, std::size_t(n));
+    return n;
 }
 
 bool registerOn(sqlite3 *db)

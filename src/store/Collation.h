@@ -16,4 +16,11 @@ bool registerOn(sqlite3 *db);
 // The comparison itself, on UTF-8 text: <0, 0 or >0.
 int compare(const char *a, int aLength, const char *b, int bLength);
 
+// Writes the first bytes (up to `size`) of the text's sort key to `key` and
+// returns how many there are; fewer than `size` when that is the whole key.
+// Comparing two such prefixes byte for byte (a shorter one first) orders
+// texts as compare() does, except where both are full and equal: then only
+// compare() tells.
+int sortKeyPrefix(const char *utf8, int length, unsigned char *key, int size);
+
 } // namespace Collation

@@ -2,6 +2,10 @@
 
 #include "Connection.h"
 #include "DatabaseKey.h"
+#include "JetFile.h"
+#include "JetStore.h"
+
+#include <QFile>
 
 namespace {
 
@@ -15,6 +19,13 @@ QString trimBlanks(const QString &text)
     while (end > begin && text[end - 1] == QLatin1Char(' '))
         --end;
     return text.mid(begin, end - begin);
+}
+
+// Whether the file at `path` is a Jet or ACE database, by its first bytes.
+bool isJetFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && Jet::File::looksLikeJet(file.read(64));
 }
 
 } // namespace
@@ -31,6 +42,9 @@ RecordsetPtr DataBase::RunQuery(const Query &query, QueryStatus &status) const
 
     const ConnectionString target = BuildConnectionString();
     QString error;
+    if (isJetFile(target.path))
+        return RunJetQuery(target, query, firstWord, status);
+
     auto connection =
         Connection::open(target.path, DatabaseKey::rawKeyHex(target.password), error);
     if (!connection) {
@@ -50,6 +64,25 @@ RecordsetPtr DataBase::RunQuery(const Query &query, QueryStatus &status) const
 
     RecordsetPtr records =
         Recordset::open(std::move(connection), trimBlanks(sql), query.parameters, error);
+    if (!records) {
+        status.fail(error);
+        return nullptr;
+    }
+    status.countOf(*records);
+    return records;
+}
+
+RecordsetPtr DataBase::RunJetQuery(const ConnectionString &target, const Query &query,
+                                   const QString &firstWord, QueryStatus &status) const
+{
+    if (QStringLiteral("INSERT,DELETE,UPDATE").contains(firstWord.toUpper())) {
+        status.fail(QStringLiteral("数据文件是只读的"));
+        return nullptr;
+    }
+    QString error;
+    auto rows = JetStore::run(target.path, QString::fromUtf8(target.password),
+                              Query{trimBlanks(query.sql), query.parameters}, error);
+    RecordsetPtr records = rows ? Recordset::open(std::move(rows), error) : nullptr;
     if (!records) {
         status.fail(error);
         return nullptr;

@@ -1,7 +1,11 @@
 // The one query runner over info.mvd.
 //
-// Every call opens a connection of its own; a query's record set keeps that
-// connection until it is closed. The status is set on every call (see
+// The file is an SQLite database encrypted with SQLCipher (what the data
+// tool builds) or a Jet 4.0 database (what players already have); which,
+// its first bytes tell. Every call on an SQLite file opens a connection of
+// its own, and a query's record set keeps that connection until it is
+// closed; a Jet file's tables are read once and kept while the file stays
+// the same (see JetStore). The status is set on every call (see
 // QueryStatus).
 #pragma once
 
@@ -43,5 +47,9 @@ public:
     }
 
 private:
+    // The same for a Jet 4.0 file, which is only read.
+    RecordsetPtr RunJetQuery(const ConnectionString &target, const Query &query,
+                             const QString &firstWord, QueryStatus &status) const;
+
     QString m_folder;
 };

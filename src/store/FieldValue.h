@@ -20,6 +20,8 @@ public:
 
     Type type() const { return m_type; }
     bool isNull() const { return m_type == Type::Null; }
+    std::int64_t integerValue() const { return m_integer; }
+    double realValue() const { return m_real; }
 
     // The value in its text form: texts as they are, numbers in the
     // program's general form (12.5 -> "12.5", 25 -> "25"). Nothing for null.
