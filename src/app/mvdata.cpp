@@ -18,8 +18,10 @@ int usage()
     QTextStream(stderr)
         << "usage:\n"
            "  mvdata build <chat.csv> <exam.csv> <mapemendation.csv> <out/info.mvd>\n"
+           "  mvdata build <info.mdb> <out/info.mvd>   (from a Jet 4.0 file)\n"
            "  mvdata dump <info.mvd> <folder>\n"
            "  mvdata check <info.mvd>\n"
+           "dump and check read a Jet 4.0 file too.\n"
            "  mvdata initials    (each line of standard input: its pinyin initials)\n"
            "The password is MARSHVEIL_DB_PASSWORD when set, else the program's default.\n";
     return 2;
@@ -36,6 +38,13 @@ int run(const QStringList &args)
     const QString &command = args[0];
     if (command == QLatin1String("build") && args.size() == 5) {
         if (!DataTool::build(args[1], args[2], args[3], args[4], password, error)) {
+            err << "mvdata: " << error << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    if (command == QLatin1String("build") && args.size() == 3) {
+        if (!DataTool::buildFromJet(args[1], args[2], password, error)) {
             err << "mvdata: " << error << '\n';
             return 1;
         }

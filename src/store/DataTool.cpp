@@ -3,6 +3,8 @@
 #include "Connection.h"
 #include "Csv.h"
 #include "DatabaseKey.h"
+#include "JetFile.h"
+#include "JetStore.h"
 #include "Pinyin.h"
 #include "Schema.h"
 #include "Statement.h"
@@ -13,6 +15,7 @@
 #include <QSaveFile>
 
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <system_error>
 
@@ -39,6 +42,147 @@ InitialsColumn initialsColumnOf(const QString &table)
     if (table == QLatin1String("exam"))
         return {QStringLiteral("exampy"), QStringLiteral("ExamQuestion")};
     return {};
+}
+
+// Where a table keeps its search letters, and the text they are made from;
+// -1 for a table without them.
+void initialsOf(const TableInfo &table, int &initialsIndex, int &sourceIndex)
+{
+    const InitialsColumn initials = initialsColumnOf(QString::fromLatin1(table.name));
+    initialsIndex = int(table.columns.indexOf(initials.initials));
+    sourceIndex = int(table.columns.indexOf(initials.source));
+}
+
+// Fills empty search letters from the text they are made from.
+template <typename Values>
+bool fillInitials(Values &values, int initialsIndex, int sourceIndex, QString &error)
+{
+    if (initialsIndex < 0)
+        return true;
+    auto &initials = values[initialsIndex];
+    if (!QString(initials.value_or(QString())).trimmed().isEmpty())
+        return true;
+    // The tables of readings are read at the first row that needs them.
+    const PinyinInitials &pinyin = PinyinInitials::shared();
+    if (!pinyin.isValid()) {
+        error = QStringLiteral("no tables of readings in mvdata");
+        return false;
+    }
+    initials = pinyin.of(values[sourceIndex].value_or(QString()));
+    return true;
+}
+
+bool fillInitials(QStringList &values, int initialsIndex, int sourceIndex, QString &error)
+{
+    std::vector<std::optional<QString>> nullable(values.cbegin(), values.cend());
+    if (!fillInitials(nullable, initialsIndex, sourceIndex, error))
+        return false;
+    if (initialsIndex >= 0)
+        values[initialsIndex] = *nullable[std::size_t(initialsIndex)];
+    return true;
+}
+
+bool prepareInsert(PreparedStatement &insert, const TableInfo &table, QString &error)
+{
+    QString placeholders;
+    for (int i = 0; i < table.columns.size(); ++i)
+        placeholders += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    return insert.prepare(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                              .arg(QString::fromLatin1(table.name),
+                                   table.columns.join(QLatin1Char(',')), placeholders),
+                          error);
+}
+
+// A Jet 4.0 file read whole, for the data tool.
+struct JetSource {
+    QByteArray bytes;
+    std::unique_ptr<Jet::File> file;
+};
+
+bool isJetFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && Jet::File::looksLikeJet(file.read(64));
+}
+
+QString jetFault(const Jet::Error &fault)
+{
+    return fault.detail.isEmpty() ? fault.description()
+                                  : QStringLiteral("%1 (%2)").arg(fault.description(), fault.detail);
+}
+
+bool openJet(const QString &path, const QByteArray &password, JetSource &source, QString &error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString());
+        return false;
+    }
+    source.bytes = file.readAll();
+    Jet::Error fault;
+    source.file = Jet::File::open(source.bytes.constData(), source.bytes.size(),
+                                  QString::fromUtf8(password), fault);
+    if (!source.file) {
+        error = QStringLiteral("%1: %2").arg(path, jetFault(fault));
+        return false;
+    }
+    return true;
+}
+
+// Calls `row` with the values of the table's columns (by name, in the
+// table's order) for each row of the Jet file's table of that name, in file
+// order. Errors name the file and the table.
+bool forEachJetRow(const JetSource &source, const QString &path, const TableInfo &info,
+                   const std::function<bool(std::vector<std::optional<QString>> &, QString &)> &row,
+                   QString &error)
+{
+    const QString name = QString::fromLatin1(info.name);
+    const Jet::Table *table = source.file->table(name);
+    if (!table) {
+        error = QStringLiteral("%1: %2").arg(
+            path, Jet::Error{Jet::Fault::NoSuchTable, name}.description());
+        return false;
+    }
+    std::vector<int> columns;
+    for (const QString &column : info.columns) {
+        columns.push_back(table->columnIndex(column));
+        if (columns.back() < 0) {
+            error = QStringLiteral("%1: table %2: %3")
+                        .arg(path, name,
+                             Jet::Error{Jet::Fault::NoSuchColumn, column}.description());
+            return false;
+        }
+    }
+    std::vector<std::optional<QString>> values(columns.size());
+    Jet::Value value;
+    Jet::Error fault;
+    QString rowError;
+    long number = 0;
+    const bool read = source.file->forEachRow(
+        *table,
+        [&](const Jet::Row &r) {
+            ++number;
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                if (!r.value(columns[c], value, fault)) {
+                    rowError = jetFault(fault);
+                    return false;
+                }
+                values[c] = JetStore::textOf(value);
+            }
+            if (!row(values, rowError)) {
+                rowError = QStringLiteral("row %1: %2").arg(number).arg(rowError);
+                return false;
+            }
+            return true;
+        },
+        fault);
+    if (!read)
+        rowError = jetFault(fault);
+    if (!rowError.isEmpty()) {
+        error = QStringLiteral("%1: table %2: %3").arg(path, name, rowError);
+        return false;
+    }
+    return true;
 }
 
 // Reads one CSV source record by record and inserts each as it comes, with
@@ -84,18 +228,11 @@ bool importTable(Connection &db, const TableInfo &table, const QString &csvPath,
         return false;
     }
 
-    const InitialsColumn initials = initialsColumnOf(QString::fromLatin1(table.name));
-    const int initialsIndex = int(table.columns.indexOf(initials.initials));
-    const int sourceIndex = int(table.columns.indexOf(initials.source));
-
-    QString placeholders;
-    for (int i = 0; i < table.columns.size(); ++i)
-        placeholders += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    int initialsIndex = -1;
+    int sourceIndex = -1;
+    initialsOf(table, initialsIndex, sourceIndex);
     PreparedStatement insert(db.handle());
-    if (!insert.prepare(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                            .arg(QString::fromLatin1(table.name),
-                                 table.columns.join(QLatin1Char(',')), placeholders),
-                        error)) {
+    if (!prepareInsert(insert, table, error)) {
         error = QStringLiteral("%1: %2").arg(csvPath, error);
         return false;
     }
@@ -110,19 +247,9 @@ bool importTable(Connection &db, const TableInfo &table, const QString &csvPath,
         values.clear();
         for (const int i : source)
             values << record.fields[i];
-        if (initialsIndex >= 0 && values[initialsIndex].trimmed().isEmpty()) {
-            // The tables of readings are read at the first row that needs them.
-            const PinyinInitials &pinyin = PinyinInitials::shared();
-            if (!pinyin.isValid()) {
-                error = QStringLiteral("%1: line %2: no tables of readings in mvdata")
-                            .arg(csvPath)
-                            .arg(record.line);
-                return false;
-            }
-            values[initialsIndex] = pinyin.of(values[sourceIndex]);
-        }
         QString insertError;
-        if (!insert.run(values, insertError)) {
+        if (!fillInitials(values, initialsIndex, sourceIndex, insertError)
+            || !insert.run(values, insertError)) {
             error = QStringLiteral("%1: line %2: %3")
                         .arg(csvPath)
                         .arg(record.line)
@@ -157,7 +284,10 @@ void removeBuilding(const QString &temporary)
     QFile::remove(temporary + QStringLiteral("-journal"));
 }
 
-bool buildInto(const QString &temporary, const QString &outPath, const QString (&sources)[3],
+// Fills the tables of a new database, in one transaction.
+using Filler = std::function<bool(Connection &db, QString &error)>;
+
+bool buildInto(const QString &temporary, const QString &outPath, const Filler &fill,
                const QByteArray &password, QString &error)
 {
     const QFileInfo out(outPath);
@@ -174,10 +304,8 @@ bool buildInto(const QString &temporary, const QString &outPath, const QString (
         error = QStringLiteral("%1: %2").arg(outPath, db->lastError());
         return false;
     }
-    for (std::size_t i = 0; i < tables().size(); ++i) {
-        if (!sources[i].isEmpty() && !importTable(*db, tables()[i], sources[i], error))
-            return false;
-    }
+    if (!fill(*db, error))
+        return false;
     if (sqlite3_exec(db->handle(), "COMMIT; ANALYZE;", nullptr, nullptr, nullptr) != SQLITE_OK) {
         error = QStringLiteral("%1: %2").arg(outPath, db->lastError());
         return false;
@@ -198,19 +326,18 @@ std::shared_ptr<Connection> openExisting(const QString &path, const QByteArray &
     return db;
 }
 
-} // namespace
-
-bool build(const QString &chatCsv, const QString &examCsv, const QString &mapCsv,
-           const QString &outPath, const QByteArray &password, QString &error)
+// Builds `outPath` under a temporary name and puts it in place when it is
+// whole; a fault leaves the earlier file as it was.
+bool buildFile(const QString &outPath, const Filler &fill, const QByteArray &password,
+               QString &error)
 {
     const QString temporary = outPath + QStringLiteral(".building");
-    const QString sources[] = {chatCsv, examCsv, mapCsv};
     bool ok = false;
     try {
         removeBuilding(temporary);
         // The connection is closed when buildInto returns, before the file
         // is moved or removed.
-        ok = buildInto(temporary, outPath, sources, password, error)
+        ok = buildInto(temporary, outPath, fill, password, error)
              && replaceFile(temporary, outPath, error);
     } catch (const std::bad_alloc &) {
         error = QStringLiteral("%1: out of memory while building").arg(outPath);
@@ -221,9 +348,137 @@ bool build(const QString &chatCsv, const QString &examCsv, const QString &mapCsv
     return ok;
 }
 
+// The Jet file's three tables, as in the file, with empty search letters
+// filled.
+bool importJet(Connection &db, const JetSource &source, const QString &path, QString &error)
+{
+    for (const TableInfo &table : tables()) {
+        int initialsIndex = -1;
+        int sourceIndex = -1;
+        initialsOf(table, initialsIndex, sourceIndex);
+        PreparedStatement insert(db.handle());
+        if (!prepareInsert(insert, table, error)) {
+            error = QStringLiteral("%1: %2").arg(path, error);
+            return false;
+        }
+        const bool copied = forEachJetRow(
+            source, path, table,
+            [&](std::vector<std::optional<QString>> &values, QString &rowError) {
+                return fillInitials(values, initialsIndex, sourceIndex, rowError)
+                    && insert.run(values, rowError);
+            },
+            error);
+        if (!copied)
+            return false;
+    }
+    return true;
+}
+
+bool dumpJet(const QString &path, const QString &folder, const QByteArray &password,
+             QString &error)
+{
+    JetSource source;
+    if (!openJet(path, password, source, error))
+        return false;
+    if (!QDir().mkpath(folder)) {
+        error = QStringLiteral("%1: cannot be created").arg(folder);
+        return false;
+    }
+    for (const TableInfo &table : tables()) {
+        const QString name = QString::fromLatin1(table.name);
+        const QString csv = QDir(folder).filePath(name.toLower() + QStringLiteral(".csv"));
+        QSaveFile out(csv);
+        if (!out.open(QIODevice::WriteOnly)) {
+            error = QStringLiteral("%1: cannot be written: %2").arg(csv, out.errorString());
+            return false;
+        }
+        out.write(Csv::formatRecord(table.columns));
+        QStringList fields;
+        const bool read = forEachJetRow(
+            source, path, table,
+            [&](std::vector<std::optional<QString>> &values, QString &) {
+                fields.clear();
+                for (const auto &value : values)
+                    fields << value.value_or(QString());
+                out.write(Csv::formatRecord(fields));
+                return true;
+            },
+            error);
+        if (!read)
+            return false;
+        if (!out.commit()) {
+            error = QStringLiteral("%1: cannot be written: %2").arg(csv, out.errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool checkJet(const QString &path, const QByteArray &password, QString &report)
+{
+    JetSource source;
+    QString error;
+    if (!openJet(path, password, source, error)) {
+        report = error + QLatin1Char('\n');
+        return false;
+    }
+    report = QStringLiteral("%1: Jet 4.0 database\n").arg(path);
+    bool ok = true;
+    for (const TableInfo &table : tables()) {
+        long rows = 0;
+        const bool read = forEachJetRow(
+            source, path, table,
+            [&](std::vector<std::optional<QString>> &, QString &) {
+                ++rows;
+                return true;
+            },
+            error);
+        if (!read) {
+            report += error + QLatin1Char('\n');
+            ok = false;
+            continue;
+        }
+        report += QStringLiteral("%1: %2 rows (%3)\n")
+                      .arg(QString::fromLatin1(table.name))
+                      .arg(rows)
+                      .arg(table.columns.join(QStringLiteral(", ")));
+    }
+    return ok;
+}
+
+} // namespace
+
+bool build(const QString &chatCsv, const QString &examCsv, const QString &mapCsv,
+           const QString &outPath, const QByteArray &password, QString &error)
+{
+    const QString sources[] = {chatCsv, examCsv, mapCsv};
+    const Filler fromCsv = [&](Connection &db, QString &fault) {
+        for (std::size_t i = 0; i < tables().size(); ++i) {
+            if (!sources[i].isEmpty() && !importTable(db, tables()[i], sources[i], fault))
+                return false;
+        }
+        return true;
+    };
+    return buildFile(outPath, fromCsv, password, error);
+}
+
+bool buildFromJet(const QString &jetPath, const QString &outPath, const QByteArray &password,
+                  QString &error)
+{
+    JetSource source;
+    if (!openJet(jetPath, password, source, error))
+        return false;
+    const Filler fromJet = [&](Connection &db, QString &fault) {
+        return importJet(db, source, jetPath, fault);
+    };
+    return buildFile(outPath, fromJet, password, error);
+}
+
 bool dump(const QString &databasePath, const QString &folder, const QByteArray &password,
           QString &error)
 {
+    if (isJetFile(databasePath))
+        return dumpJet(databasePath, folder, password, error);
     auto db = openExisting(databasePath, password, error);
     if (!db)
         return false;
@@ -275,6 +530,8 @@ bool dump(const QString &databasePath, const QString &folder, const QByteArray &
 
 bool check(const QString &databasePath, const QByteArray &password, QString &report)
 {
+    if (isJetFile(databasePath))
+        return checkJet(databasePath, password, report);
     QString error;
     auto db = openExisting(databasePath, password, error);
     if (!db) {

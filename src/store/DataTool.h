@@ -16,11 +16,19 @@ namespace DataTool {
 bool build(const QString &chatCsv, const QString &examCsv, const QString &mapCsv,
            const QString &outPath, const QByteArray &password, QString &error);
 
-// Writes chat.csv, exam.csv and mapemendation.csv into `folder`.
+// Builds `outPath` from the three tables of the Jet 4.0 file at `jetPath`
+// (opened with `password` too), rows in the file's order; search letters
+// are kept, and empty ones filled as from CSV.
+bool buildFromJet(const QString &jetPath, const QString &outPath, const QByteArray &password,
+                  QString &error);
+
+// Writes chat.csv, exam.csv and mapemendation.csv into `folder`. The
+// database may be a Jet 4.0 file too.
 bool dump(const QString &databasePath, const QString &folder, const QByteArray &password,
           QString &error);
 
 // Checks tables, columns and row counts; `report` gets one line per table.
+// The database may be a Jet 4.0 file too.
 bool check(const QString &databasePath, const QByteArray &password, QString &report);
 
 } // namespace DataTool

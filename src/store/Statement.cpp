@@ -36,20 +36,34 @@ bool PreparedStatement::prepare(const QString &sql, QString &error)
     return true;
 }
 
-bool PreparedStatement::bind(const QStringList &parameters, QString &error)
+bool PreparedStatement::bindCount(int count, QString &error)
 {
-    if (sqlite3_bind_parameter_count(m_statement) != parameters.size()) {
+    if (sqlite3_bind_parameter_count(m_statement) != count) {
         error = QStringLiteral("wrong number of parameters");
         return false;
     }
+    return true;
+}
+
+bool PreparedStatement::bindText(int index, const QString &value, QString &error)
+{
+    const QByteArray bytes = value.toUtf8();
+    if (sqlite3_bind_text(m_statement, index + 1, bytes.constData(), int(bytes.size()),
+                          SQLITE_TRANSIENT)
+        != SQLITE_OK) {
+        error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return false;
+    }
+    return true;
+}
+
+bool PreparedStatement::bind(const QStringList &parameters, QString &error)
+{
+    if (!bindCount(int(parameters.size()), error))
+        return false;
     for (int i = 0; i < parameters.size(); ++i) {
-        const QByteArray value = parameters[i].toUtf8();
-        if (sqlite3_bind_text(m_statement, i + 1, value.constData(), int(value.size()),
-                              SQLITE_TRANSIENT)
-            != SQLITE_OK) {
-            error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        if (!bindText(i, parameters[i], error))
             return false;
-        }
     }
     return true;
 }
@@ -57,8 +71,25 @@ bool PreparedStatement::bind(const QStringList &parameters, QString &error)
 bool PreparedStatement::run(const QStringList &parameters, QString &error)
 {
     sqlite3_reset(m_statement);
-    if (!bind(parameters, error))
+    return bind(parameters, error) && runBound(error);
+}
+
+bool PreparedStatement::run(const std::vector<std::optional<QString>> &parameters, QString &error)
+{
+    sqlite3_reset(m_statement);
+    if (!bindCount(int(parameters.size()), error))
         return false;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (!parameters[i])
+            sqlite3_bind_null(m_statement, int(i) + 1);
+        else if (!bindText(int(i), *parameters[i], error))
+            return false;
+    }
+    return runBound(error);
+}
+
+bool PreparedStatement::runBound(QString &error)
+{
     int rc;
     while ((rc = sqlite3_step(m_statement)) == SQLITE_ROW) {
     }

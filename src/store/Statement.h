@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -26,10 +29,16 @@ public:
     // Binds `parameters` and runs the statement to its end, ready to run
     // again: for a statement that returns no rows, run once per row.
     bool run(const QStringList &parameters, QString &error);
+    // The same with values that may be null.
+    bool run(const std::vector<std::optional<QString>> &parameters, QString &error);
 
     sqlite3_stmt *handle() const { return m_statement; }
 
 private:
+    bool bindCount(int count, QString &error);
+    bool bindText(int index, const QString &value, QString &error);
+    bool runBound(QString &error);
+
     sqlite3 *m_db;
     sqlite3_stmt *m_statement = nullptr;
 };
