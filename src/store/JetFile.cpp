@@ -94,28 +94,32 @@ void rc4(const unsigned char *key, int keyLength, unsigned char *data, int lengt
 QString decodeText(const unsigned char *bytes, int length)
 {
     if (length > 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-        QString text;
-        text.reserve(length - 2);
+        // At most one character a byte.
+        QString text(length - 2, Qt::Uninitialized);
+        char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        qsizetype n = 0;
         bool compressed = true;
         for (int i = 2; i < length;) {
             if (bytes[i] == 0) {
                 compressed = !compressed;
                 ++i;
             } else if (compressed) {
-                text.append(QChar(char16_t(bytes[i])));
+                out[n++] = bytes[i];
                 ++i;
             } else if (length - i >= 2) {
-                text.append(QChar(char16_t(u16(bytes + i))));
+                out[n++] = u16(bytes + i);
                 i += 2;
             } else {
                 break;
             }
         }
+        text.truncate(n);
         return text;
     }
     QString text(length / 2, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
     for (int i = 0; i < length / 2; ++i)
-        text[i] = QChar(char16_t(u16(bytes + 2 * i)));
+        out[i] = u16(bytes + 2 * i);
     return text;
 }
 

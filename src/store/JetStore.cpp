@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <charconv>
@@ -48,6 +49,11 @@ struct StoredTable {
     // where the table lacks one.
     int order[3] = {-1, -1, -1};
     mutable std::shared_ptr<const std::vector<int>> ordered;
+    // Each row's place in that order.
+    mutable std::vector<int> place;
+    // The rows with search letters (the third order column), by them
+    // without regard to case: a prefix's rows lie together.
+    mutable std::vector<int> byLetters;
 
     const Cell &cell(int row, int column) const
     {
@@ -173,6 +179,43 @@ std::vector<int> orderOf(const StoredTable &table)
     return rows;
 }
 
+// The rows that have search letters, by them without regard to case.
+std::vector<int> lettersOrder(const StoredTable &table)
+{
+    // Sorted on copies with Latin capitals made small: NOCASE becomes a
+    // plain comparison of bytes.
+    struct Entry {
+        qsizetype begin;
+        int length;
+        int row;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(std::size_t(table.rows));
+    QByteArray folded;
+    QByteArray scratch;
+    const char *bytes = nullptr;
+    int length = 0;
+    for (int r = 0; r < table.rows; ++r) {
+        if (!table.text(r, table.order[2], scratch, bytes, length))
+            continue;
+        entries.push_back({folded.size(), length, r});
+        folded.append(bytes, length);
+    }
+    for (char &c : folded) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
+    }
+    const char *base = folded.constData();
+    std::sort(entries.begin(), entries.end(), [base](const Entry &a, const Entry &b) {
+        return binaryCompare(base + a.begin, a.length, base + b.begin, b.length) < 0;
+    });
+    std::vector<int> rows;
+    rows.reserve(entries.size());
+    for (const Entry &e : entries)
+        rows.push_back(e.row);
+    return rows;
+}
+
 std::shared_ptr<const std::vector<int>> orderedRows(const StoredTable &table)
 {
     if (!table.ordered) {
@@ -184,19 +227,56 @@ std::shared_ptr<const std::vector<int>> orderedRows(const StoredTable &table)
         } else {
             table.ordered = std::make_shared<const std::vector<int>>(orderOf(table));
         }
+        table.place.resize(std::size_t(table.rows));
+        for (std::size_t i = 0; i < table.ordered->size(); ++i)
+            table.place[std::size_t((*table.ordered)[i])] = int(i);
+        if (table.order[2] >= 0)
+            table.byLetters = lettersOrder(table);
     }
     return table.ordered;
+}
+
+// The rows whose search letters begin with `prefix` (without regard to the
+// case of Latin letters), in the program's order.
+std::vector<int> withLetters(const StoredTable &table, const QByteArray &prefix)
+{
+    const int column = table.order[2];
+    QByteArray scratch;
+    const char *bytes = nullptr;
+    int length = 0;
+    // Compared on the prefix's length only: 0 for every row it begins.
+    auto comparedTo = [&](int row) {
+        table.text(row, column, scratch, bytes, length);
+        return noCaseCompare(bytes, std::min(length, int(prefix.size())), prefix.constData(),
+                             int(prefix.size()));
+    };
+    const auto first = std::partition_point(table.byLetters.begin(), table.byLetters.end(),
+                                            [&](int row) { return comparedTo(row) < 0; });
+    const auto last = std::partition_point(first, table.byLetters.end(),
+                                           [&](int row) { return comparedTo(row) == 0; });
+    std::vector<int> rows(first, last);
+    const std::vector<int> &place = table.place;
+    std::sort(rows.begin(), rows.end(),
+              [&](int a, int b) { return place[std::size_t(a)] < place[std::size_t(b)]; });
+    return rows;
 }
 
 Cell cellOf(const Jet::Value &value, QByteArray &texts)
 {
     Cell cell;
     if (value.kind == Jet::Value::Kind::Text) {
-        const QByteArray utf8 = value.text.toUtf8();
+        // Encoded straight into the buffer: at most three bytes a unit.
+        const qsizetype begin = texts.size();
+        const qsizetype most = begin + 3 * value.text.size();
+        if (most > texts.capacity())
+            texts.reserve(std::max(most, 2 * texts.capacity()));
+        texts.resize(most);
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        char *end = encoder.appendToBuffer(texts.data() + begin, value.text);
+        texts.resize(end - texts.constData());
         cell.type = FieldValue::Type::Text;
-        cell.begin = texts.size();
-        cell.length = int(utf8.size());
-        texts.append(utf8);
+        cell.begin = begin;
+        cell.length = int(texts.size() - begin);
         return cell;
     }
     const FieldValue number = numberOf(value);
@@ -376,6 +456,15 @@ std::shared_ptr<const std::vector<int>> select(const StoredTable &table, const S
         const auto last = std::partition_point(first, ordered.end(),
                                                [&](int row) { return comparedTo(row) == 0; });
         rows->assign(first, last);
+        return rows;
+    }
+    // A plain prefix (the typed letters, then "%") of the search letters
+    // is found through them.
+    const qsizetype wildcard = wanted.indexOf('%');
+    const bool plainPrefix = wildcard >= 0 && !wanted.left(wildcard).contains('_')
+        && wanted.mid(wildcard).count('%') == wanted.size() - wildcard;
+    if (shape.kind == Shape::Kind::Like && column == table.order[2] && plainPrefix) {
+        *rows = withLetters(table, wanted.left(wildcard));
         return rows;
     }
     for (const int row : ordered) {
