@@ -484,6 +484,8 @@ QByteArray Builder::run(const std::vector<Table> &tables, QString &error)
         writeRows(t, table.rows);
         written.push_back(std::move(t));
     }
+    // The catalogue: the columns readers look up. mdbtools refuses a file
+    // whose MSysObjects lacks LvProp (the objects' properties), even all null.
     WrittenTable catalogue;
     catalogue.name = QStringLiteral("MSysObjects");
     catalogue.system = true;
