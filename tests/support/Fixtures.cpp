@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <cstdio>
 
 #include <sqlcipher/sqlite3.h>
@@ -45,7 +46,101 @@ bool insert(Connection &db, const char *table, const std::vector<FixtureRow> &ro
     return true;
 }
 
+using JetWriter::ColumnType;
+
+// A fixture text as a value of a column of `type`; a number type takes the
+// number the text holds.
+bool jetValue(const std::optional<QString> &text, ColumnType type, JetWriter::Value &value)
+{
+    bool ok = true;
+    if (!text)
+        value = {};
+    else if (type == ColumnType::Text || type == ColumnType::Memo)
+        value = *text;
+    else if (type == ColumnType::Byte || type == ColumnType::Integer || type == ColumnType::Long)
+        value = text->toLongLong(&ok);
+    else if (type == ColumnType::Currency)
+        value = qint64(std::llround(text->toDouble(&ok) * 10000));
+    else if (type == ColumnType::Single || type == ColumnType::Double)
+        value = text->toDouble(&ok);
+    else
+        ok = false;
+    return ok;
+}
+
+bool addJetRows(JetWriter::Table &table, const std::vector<FixtureRow> &rows, bool deletedRows)
+{
+    for (const FixtureRow &row : rows) {
+        for (const bool deleted : {true, false}) {
+            if (deleted && !deletedRows)
+                continue;
+            JetWriter::Row out{{}, deleted};
+            for (std::size_t i = 0; i < table.columns.size(); ++i) {
+                std::optional<QString> text = i < row.size() ? row[i] : std::nullopt;
+                const ColumnType type = table.columns[i].type;
+                if (deleted && text)
+                    text = type == ColumnType::Text || type == ColumnType::Memo
+                        ? QStringLiteral("已删除") + *text : QStringLiteral("9999");
+                out.values.emplace_back();
+                if (!jetValue(text, type, out.values.back())) {
+                    qWarning("Jet fixture: %s: not a number: %s", qPrintable(table.name),
+                             qPrintable(text.value_or(QString())));
+                    return false;
+                }
+            }
+            table.rows.push_back(std::move(out));
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+bool jetFixtureTables(const FixtureData &data, const JetFixtureOptions &options,
+                      std::vector<JetWriter::Table> &tables)
+{
+    auto text = [](const char *name, ColumnType type = ColumnType::Text) {
+        return JetWriter::Column{QString::fromLatin1(name), type, 255};
+    };
+    tables = {
+        {QStringLiteral("chat"), {text("chatinfo"), text("chatcode"), text("chatpy")}, {}},
+        {QStringLiteral("exam"),
+         {text("ExamQuestion", ColumnType::Memo), text("ExamAnswer", options.answerType), text("exampy")},
+         {}},
+        {QStringLiteral("MapEmendation"), {text("MapName"), text("Emendation", options.emendationType)}, {}},
+    };
+    return addJetRows(tables[0], data.chat, options.deletedRows)
+        && addJetRows(tables[1], data.exam, options.deletedRows)
+        && addJetRows(tables[2], data.mapEmendation, options.deletedRows);
+}
+
+JetWriter::Options jetFixtureWriterOptions(const JetFixtureOptions &options)
+{
+    JetWriter::Options jet;
+    jet.password = options.password.value_or(QString::fromUtf8(DatabaseKey::password()));
+    jet.compressText = options.compressText;
+    jet.memoLayout = options.memoLayout;
+    return jet;
+}
+
+bool writeJetFixtureFile(const QString &path, const FixtureData &data, const JetFixtureOptions &options)
+{
+    std::vector<JetWriter::Table> tables;
+    QString error;
+    if (!jetFixtureTables(data, options, tables))
+        return false;
+    if (!JetWriter::write(path, tables, jetFixtureWriterOptions(options), &error)) {
+        qWarning("Jet fixture: %s", qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+bool writeJetFixtureDatabase(const QString &folder, const FixtureData &data,
+                             const JetFixtureOptions &options)
+{
+    return writeJetFixtureFile(folder + QStringLiteral("/info.mvd"), data, options);
+}
 
 bool writeFixtureDatabase(const QString &folder, const FixtureData &data)
 {

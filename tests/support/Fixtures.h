@@ -1,6 +1,8 @@
 // Small databases for tests, built with the program's own schema and key.
 #pragma once
 
+#include "JetWriter.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,33 @@ struct FixtureData {
 
 // Writes `folder`/info.mvd; false (with a test failure message) on error.
 bool writeFixtureDatabase(const QString &folder, const FixtureData &data);
+
+// How writeJetFixtureDatabase() writes the three tables.
+struct JetFixtureOptions {
+    std::optional<QString> password;         // unset: the program's password; empty: none
+    JetWriter::ColumnType answerType = JetWriter::ColumnType::Text;     // or Memo
+    JetWriter::ColumnType emendationType = JetWriter::ColumnType::Text; // or a number type
+    bool compressText = true;
+    JetWriter::MemoLayout memoLayout = JetWriter::MemoLayout::ByLength;
+    // Before every row, a deleted copy of it with its texts prefixed by
+    // "已删除" (a number: 9999): a reader that does not skip deleted rows
+    // shows them.
+    bool deletedRows = false;
+};
+
+// Writes the three tables as a Jet 4.0 file, as players have it: at
+// `folder`/info.mvd, or at `path`. ExamQuestion is a memo, the other
+// columns Text(255) unless the options say otherwise. False (with a test
+// failure message) on error.
+bool writeJetFixtureDatabase(const QString &folder, const FixtureData &data,
+                             const JetFixtureOptions &options = {});
+bool writeJetFixtureFile(const QString &path, const FixtureData &data,
+                         const JetFixtureOptions &options = {});
+
+// The tables and the writer options that those two write.
+bool jetFixtureTables(const FixtureData &data, const JetFixtureOptions &options,
+                      std::vector<JetWriter::Table> &tables);
+JetWriter::Options jetFixtureWriterOptions(const JetFixtureOptions &options);
 
 // Writes a new database beside `folder` and renames it over `folder`/info.mvd,
 // the way a data file is replaced while the program runs.
