@@ -1,5 +1,7 @@
 #include "BenchData.h"
 
+#include "Fixtures.h"
+
 #include "store/Collation.h"
 #include "store/Connection.h"
 #include "store/DatabaseKey.h"
@@ -52,9 +54,26 @@ Text randomText(std::mt19937 &random, int minLength, int maxLength)
     return t;
 }
 
-void fill(sqlite3 *db, int rows)
+// The rows of every generated database, in the order they are written.
+FixtureData benchRows(int rows)
 {
     std::mt19937 random(20261213);
+    FixtureData data;
+    data.chat.reserve(std::size_t(rows));
+    data.exam.reserve(std::size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        const Text name = randomText(random, 2, 5);
+        data.chat.push_back({name.text, QStringLiteral("/a%1").arg(i), name.initials});
+        const Text question = randomText(random, 8, 20);
+        data.exam.push_back(
+            {question.text + QStringLiteral("？"), randomText(random, 2, 6).text, question.initials});
+    }
+    return data;
+}
+
+void fill(sqlite3 *db, int rows)
+{
+    const FixtureData data = benchRows(rows);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *chat = nullptr;
     sqlite3_stmt *exam = nullptr;
@@ -64,19 +83,15 @@ void fill(sqlite3 *db, int rows)
         const QByteArray utf8 = value.toUtf8();
         sqlite3_bind_text(st, column, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     };
+    auto insert = [&](sqlite3_stmt *st, const FixtureRow &row) {
+        for (int c = 0; c < 3; ++c)
+            bind(st, c + 1, *row[std::size_t(c)]);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    };
     for (int i = 0; i < rows; ++i) {
-        const Text name = randomText(random, 2, 5);
-        bind(chat, 1, name.text);
-        bind(chat, 2, QStringLiteral("/a%1").arg(i));
-        bind(chat, 3, name.initials);
-        sqlite3_step(chat);
-        sqlite3_reset(chat);
-        const Text question = randomText(random, 8, 20);
-        bind(exam, 1, question.text + QStringLiteral("？"));
-        bind(exam, 2, randomText(random, 2, 6).text);
-        bind(exam, 3, question.initials);
-        sqlite3_step(exam);
-        sqlite3_reset(exam);
+        insert(chat, data.chat[std::size_t(i)]);
+        insert(exam, data.exam[std::size_t(i)]);
     }
     sqlite3_finalize(chat);
     sqlite3_finalize(exam);
@@ -90,6 +105,13 @@ QString benchFolder(int rows)
     const QString folder = QDir::temp().filePath(QStringLiteral("marshveil-bench-%1").arg(rows));
     QDir().mkpath(folder);
     return folder;
+}
+
+void makeBenchJetDatabase(const QString &folder, int rows)
+{
+    const QString path = folder + QStringLiteral("/info.mvd");
+    if (!QFile::exists(path))
+        writeJetFixtureFile(path, benchRows(rows));
 }
 
 void makeBenchDatabase(const QString &folder, int rows, bool plain)

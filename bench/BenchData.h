@@ -10,5 +10,9 @@
 // With `plain`, writes `folder`/plain.db unencrypted with the same tables.
 void makeBenchDatabase(const QString &folder, int rows, bool plain = false);
 
+// Writes `folder`/info.mvd as a Jet 4.0 file (the program's password) with
+// the same rows, unless it is already there.
+void makeBenchJetDatabase(const QString &folder, int rows);
+
 // A folder under the system's temporary folder for a given size.
 QString benchFolder(int rows);
