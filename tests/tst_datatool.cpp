@@ -1,5 +1,6 @@
 // Building info.mvd from CSV sources: pinyin initials, faults named by file
 // and line, no half-written database, dump and check.
+#include "Fixtures.h"
 #include "store/Connection.h"
 #include "store/Csv.h"
 #include "store/DataBase.h"
@@ -79,6 +80,10 @@ private Q_SLOTS:
     void replacesTheOutputInOneStep();
     void lackOfMemoryIsReported();
     void checkFindsMissingTable();
+    void buildFromJet();
+    void jetDumpAndCheck();
+    void jetErrorsNameFileAndTable_data();
+    void jetErrorsNameFileAndTable();
     void sampleSourcesAreClean();
     void sampleInitialsAreTheCheckedOnes();
 };
@@ -501,6 +506,195 @@ void TestDataTool::checkFindsMissingTable()
     QString report;
     QVERIFY(!DataTool::check(out, DatabaseKey::password(), report));
     QVERIFY(report.contains(QStringLiteral("exam: no such table: exam")));
+}
+
+namespace {
+
+// A player's file: Chinese text, a null, an empty text, search letters to
+// fill and some to keep, a long question, a number for a scale, deleted
+// rows between them.
+FixtureData playersRows()
+{
+    FixtureData data;
+    data.chat = {
+        {QStringLiteral("挥手"), QStringLiteral("/hs"), QString()},
+        {QStringLiteral("鞠躬"), QStringLiteral("/jg"), QStringLiteral("JG")},
+        {QStringLiteral("无代码"), std::nullopt, std::nullopt},
+        {QStringLiteral("空代码"), QString(""), QStringLiteral("kdm")},
+    };
+    data.exam = {
+        {QStringLiteral("长城在哪里？"), QStringLiteral("北京"), QString()},
+        {QStringLiteral("很长的问题") + QString(3000, QChar(0x95EE)), QStringLiteral("是"),
+         QStringLiteral("hcdwt")},
+    };
+    data.mapEmendation = {{QStringLiteral("沼泽镇"), QStringLiteral("12.4")},
+                          {QStringLiteral("落霞渡"), std::nullopt}};
+    return data;
+}
+
+QStringList rowsOf(const DataBase &db, const Query &query, const QStringList &columns)
+{
+    QStringList rows;
+    QString status;
+    RecordsetPtr records = db.RunQuery(query, status);
+    rows << status;
+    for (; records && !records->isEOF(); records->MoveNext()) {
+        QStringList row;
+        for (const QString &column : columns) {
+            const auto value = records->Fields(column);
+            row << (value && !value->isNull() ? value->toDisplayText() : QStringLiteral("<null>"));
+        }
+        rows << row.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+} // namespace
+
+void TestDataTool::buildFromJet()
+{
+    QTemporaryDir dir;
+    const QString jetFolder = dir.filePath(QStringLiteral("jet"));
+    const QString storeFolder = dir.filePath(QStringLiteral("store"));
+    QVERIFY(QDir().mkpath(jetFolder) && QDir().mkpath(storeFolder));
+    JetFixtureOptions options;
+    options.deletedRows = true;
+    options.emendationType = JetWriter::ColumnType::Double;
+    QVERIFY(writeJetFixtureDatabase(jetFolder, playersRows(), options));
+
+    // As a player would: the command with the file and the new store.
+    QProcess tool;
+    tool.start(QStringLiteral(MARSHVEIL_MVDATA),
+               {QStringLiteral("build"), jetFolder + QStringLiteral("/info.mvd"),
+                storeFolder + QStringLiteral("/info.mvd")});
+    QVERIFY(tool.waitForFinished(60000));
+    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+
+    const DataBase jet(jetFolder);
+    const DataBase store(storeFolder);
+    const QStringList chat = {"chatinfo", "chatcode", "chatpy"};
+    const QStringList exam = {"ExamQuestion", "ExamAnswer", "exampy"};
+    const QStringList map = {"MapName", "Emendation"};
+    // Search letters kept, and filled where the file has none.
+    QCOMPARE(rowsOf(store, Statements::allChat(), chat),
+             QStringList({"查询到4 条记录", "挥手|/hs|hs", "鞠躬|/jg|JG", "空代码||kdm",
+                          "无代码|<null>|wdm"}));
+    QCOMPARE(rowsOf(store, Statements::examByInitials("cc"), exam),
+             QStringList({"查询到1 条记录", "长城在哪里？|北京|ccznl"}));
+    // The rest as the Jet file gives it (but the search letters filled).
+    const QStringList chatShown = {"chatinfo", "chatcode"};
+    const QStringList examShown = {"ExamQuestion", "ExamAnswer"};
+    const QList<Query> same = {
+        Statements::chatByName("鞠躬"),         Statements::chatByInitials("j"),
+        Statements::examByInitials("h"),        Statements::examByQuestion("长城在哪里？"),
+        Statements::mapEmendation("沼泽镇"),    Statements::mapEmendation("落霞渡"),
+    };
+    for (const Query &query : same) {
+        const QStringList &columns = query.sql.contains(QLatin1String("chat")) ? chatShown
+            : query.sql.contains(QLatin1String("exam"))                        ? examShown
+                                                                               : map;
+        QCOMPARE(rowsOf(store, query, columns), rowsOf(jet, query, columns));
+    }
+}
+
+void TestDataTool::jetDumpAndCheck()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeJetFixtureDatabase(dir.path(), playersRows()));
+    const QString file = dir.filePath(QStringLiteral("info.mvd"));
+    QString error;
+    QVERIFY2(DataTool::dump(file, dir.filePath(QStringLiteral("dump")), DatabaseKey::password(), error),
+             qPrintable(error));
+    QFile dumped(dir.filePath(QStringLiteral("dump/chat.csv")));
+    QVERIFY(dumped.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(dumped.readAll()),
+             QStringLiteral("chatinfo,chatcode,chatpy\n挥手,/hs,\n鞠躬,/jg,JG\n无代码,,\n空代码,,kdm\n"));
+    QFile maps(dir.filePath(QStringLiteral("dump/mapemendation.csv")));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(maps.readAll()),
+             QStringLiteral("MapName,Emendation\n沼泽镇,12.4\n落霞渡,\n"));
+
+    QString report;
+    QVERIFY2(DataTool::check(file, DatabaseKey::password(), report), qPrintable(report));
+    QVERIFY(report.contains(QStringLiteral("Jet 4.0")));
+    QVERIFY(report.contains(QStringLiteral("chat: 4 rows")));
+    QVERIFY(report.contains(QStringLiteral("exam: 2 rows")));
+    QVERIFY(report.contains(QStringLiteral("MapEmendation: 2 rows")));
+}
+
+void TestDataTool::jetErrorsNameFileAndTable_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("expected"); // after "<file>: "
+
+    for (const char *command : {"build", "dump", "check"}) {
+        QTest::addRow("%s: wrong password", command)
+            << "password" << command << QStringLiteral("数据文件密码不正确");
+        QTest::addRow("%s: no exam table", command)
+            << "noexam" << command << QStringLiteral("数据文件中没有表 exam");
+        QTest::addRow("%s: no search letters", command)
+            << "nochatpy" << command << QStringLiteral("table chat: 数据文件中没有列 chatpy");
+        QTest::addRow("%s: a page overwritten", command)
+            << "damaged" << command << QStringLiteral("table chat: 数据文件已损坏");
+        QTest::addRow("%s: Jet 3", command) << "jet3" << command
+                                            << QStringLiteral("不支持的数据文件格式 (Jet 3)");
+    }
+}
+
+void TestDataTool::jetErrorsNameFileAndTable()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, command);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("players.mdb"));
+    const FixtureData data = playersRows();
+    std::vector<JetWriter::Table> tables;
+    JetFixtureOptions options;
+    if (file == QLatin1String("password"))
+        options.password = QStringLiteral("another");
+    QVERIFY(jetFixtureTables(data, options, tables));
+    if (file == QLatin1String("noexam"))
+        tables.erase(tables.begin() + 1);
+    if (file == QLatin1String("nochatpy"))
+        tables.front().columns.back().name = QStringLiteral("pinyin");
+    if (file == QLatin1String("jet3"))
+        QVERIFY(QFile::copy(QStringLiteral(MARSHVEIL_TEST_DATA "/jet/V1997_no-password.mdb"), path));
+    else
+        QVERIFY(JetWriter::write(path, tables, jetFixtureWriterOptions(options)));
+    if (file == QLatin1String("damaged")) {
+        // The chat table's data page, after the definitions.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        for (qsizetype page = 3; page * 4096 < bytes.size(); ++page) {
+            if (bytes[page * 4096] == 0x01) {
+                QVERIFY(f.seek(page * 4096 + 14));
+                QVERIFY(f.write(QByteArray(4082, '\x7F')) == 4082);
+                break;
+            }
+        }
+    }
+    const QString out = dir.filePath(QStringLiteral("info.mvd"));
+    QString message;
+    bool ok = true;
+    if (command == QLatin1String("build"))
+        ok = DataTool::buildFromJet(path, out, DatabaseKey::password(), message);
+    else if (command == QLatin1String("dump"))
+        ok = DataTool::dump(path, dir.filePath(QStringLiteral("dump")), DatabaseKey::password(), message);
+    else
+        ok = DataTool::check(path, DatabaseKey::password(), message);
+    QVERIFY(!ok);
+    // A check goes on with the other tables: its report has a line for it.
+    const QStringList lines = message.split(QLatin1Char('\n'));
+    QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                         [&](const QString &line) {
+                             return line.startsWith(path + QStringLiteral(": ") + expected);
+                         }),
+             qPrintable(message));
+    QVERIFY(!QFile::exists(out));
 }
 
 void TestDataTool::sampleSourcesAreClean()
