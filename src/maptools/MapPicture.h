@@ -1,5 +1,12 @@
 // Reading a map picture, as the viewer shows it: the first frame of a GIF
-// file in 32-bit RGB. The file may come from anyone.
+// file in 32-bit RGB.
+//
+// The file may come from anyone, and Qt's GIF decoder spends memory on the
+// picture's size and time on every pixel the data decodes to, whatever the
+// file's own size. So the file's structure is read first, as that decoder
+// reads it, and a picture is refused before the decoder sees it when it is
+// larger than kMostPixels, or when its data decodes to more pixels than
+// its frame holds.
 #pragma once
 
 #include <QImage>
@@ -9,12 +16,26 @@ class QIODevice;
 
 namespace MapPicture {
 
-// Pictures larger than this many megabytes of decoded pixels are refused.
-constexpr int kAllocationLimitMb = 256;
+// The largest picture the viewer shows: 64 MiB of 32-bit pixels, 4096 x
+// 4096 or as many (the largest sample map is 2400 x 1800).
+constexpr long long kMostPixels = 16LL * 1024 * 1024;
+
+enum class Verdict {
+    Fine,
+    NotGif,      // no GIF signature
+    Broken,      // ends, or holds something no GIF holds, before its first frame's data
+    TooLarge,    // the picture or its first frame has more than kMostPixels
+    TooMuchData, // the first frame's data decodes to more pixels than the frame holds
+};
+
+// What the bytes from the device's position up to the end of the first
+// frame's data say about the picture, read without decoding it.
+Verdict check(QIODevice &device);
 
 // The first frame of the GIF file at `path` or on `device` (read from where
-// it stands), converted to QImage::Format_RGB32. A null image when the file
-// is missing, is no GIF that can be read, or is larger than the viewer takes.
+// it stands; a device that can seek), converted to QImage::Format_RGB32. A
+// null image when the file is missing, is no GIF that can be read, or
+// check() refuses it.
 QImage read(const QString &path);
 QImage read(QIODevice &device);
 
