@@ -7,23 +7,10 @@
 #include "maptools/MapPicture.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-
-namespace {
-std::unique_ptr<QCoreApplication> application;
-}
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    // The image plugins are found as the program finds them.
-    application = std::make_unique<QCoreApplication>(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
