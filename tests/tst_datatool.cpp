@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cstring>
+
 #ifdef Q_OS_LINUX
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -47,6 +50,31 @@ QString missingFileReason()
 // the program and its libraries, not for the records of that test.
 constexpr int kMemoryLimitKiB = 100000;
 
+// A device that hands out at most `step` bytes a read, as a pipe may.
+class ShortReads : public QIODevice {
+public:
+    ShortReads(const QByteArray &data, qint64 step) : m_data(data), m_step(step)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *out, qint64 most) override
+    {
+        const qint64 n = std::min({most, m_step, qint64(m_data.size()) - m_at});
+        std::memcpy(out, m_data.constData() + m_at, std::size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_step;
+    qint64 m_at = 0;
+};
+
 QString writeText(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
 {
     const QString path = dir.filePath(name);
@@ -70,6 +98,8 @@ private Q_SLOTS:
     void csvFaults();
     void csvQuoting();
     void csvRecordsAcrossReads();
+    void csvFromShortReads_data();
+    void csvFromShortReads();
     void buildFillsInitials();
     void badSourceLeavesNoDatabase_data();
     void badSourceLeavesNoDatabase();
@@ -237,6 +267,32 @@ void TestDataTool::csvRecordsAcrossReads()
         QCOMPARE(record.fields[1], QStringLiteral("a \"b\"\r\nc"));
         QCOMPARE(record.line, 2 + 2 * i);
     }
+}
+
+void TestDataTool::csvFromShortReads_data()
+{
+    QTest::addColumn<int>("step");
+    for (int step : {1, 2, 3, 4, 7})
+        QTest::addRow("at most %d bytes a read", step) << step;
+}
+
+void TestDataTool::csvFromShortReads()
+{
+    // Found by the CSV fuzz target: the byte order mark, a CR LF, a pair of
+    // quotes or a UTF-8 sequence split between reads reads the same.
+    QFETCH(int, step);
+    const QByteArray data = "\xEF\xBB\xBF\"name\",note\r\n\"长城\",\"a \"\"b\"\"\r\nc\"\r\n挥手,/hs\n";
+    ShortReads device(data, step);
+    CsvReader reader(device);
+    std::vector<CsvRecord> records;
+    for (CsvRecord record; reader.next(record);)
+        records.push_back(record);
+    QCOMPARE(reader.error(), QString());
+    QCOMPARE(records.size(), std::size_t(3));
+    QCOMPARE(records[0].fields, QStringList({QStringLiteral("name"), QStringLiteral("note")}));
+    QCOMPARE(records[1].fields, QStringList({QStringLiteral("长城"), QStringLiteral("a \"b\"\r\nc")}));
+    QCOMPARE(records[2].fields, QStringList({QStringLiteral("挥手"), QStringLiteral("/hs")}));
+    QCOMPARE(records[2].line, 4);
 }
 
 void TestDataTool::buildFillsInitials()
