@@ -17,7 +17,17 @@ bool isBlank(const CsvRecord &record)
 bool CsvReader::fill()
 {
     m_buffer.resize(kReadSize);
-    const qint64 got = m_device.read(m_buffer.data(), kReadSize);
+    qint64 got = m_device.read(m_buffer.data(), kReadSize);
+    // The byte order mark is looked for in the first three bytes, however
+    // few of them a read hands out (a pipe may give one at a time).
+    while (!m_started && got > 0 && got < 3) {
+        const qint64 more = m_device.read(m_buffer.data() + got, kReadSize - got);
+        if (more < 0)
+            got = more;
+        if (more <= 0)
+            break;
+        got += more;
+    }
     m_buffer.resize(got > 0 ? qsizetype(got) : 0);
     m_position = 0;
     if (!m_started) {
