@@ -3,6 +3,7 @@
 // the same rows; files that cannot be read fail with a status the player
 // understands; a table is read once while the file stays the same.
 #include "Fixtures.h"
+#include "HostileJet.h"
 #include "store/DataBase.h"
 #include "store/DatabaseKey.h"
 #include "store/JetStore.h"
@@ -97,132 +98,6 @@ FixtureData tiedRows()
     };
     return data;
 }
-
-// Files a stranger could make: a file of the three tables as the tests'
-// writer makes it (page 2 the catalogue's definition, page 3 the chat
-// table's), changed in place or grown by pages added at its end.
-namespace Hostile {
-
-constexpr int kPage = 4096;
-
-quint16 get16(const QByteArray &file, qsizetype at)
-{
-    return quint16(uchar(file[at]) | uchar(file[at + 1]) << 8);
-}
-
-quint32 get32(const QByteArray &file, qsizetype at)
-{
-    return get16(file, at) | quint32(get16(file, at + 2)) << 16;
-}
-
-void put16(QByteArray &file, qsizetype at, quint32 value)
-{
-    file[at] = char(value & 0xFF);
-    file[at + 1] = char((value >> 8) & 0xFF);
-}
-
-void put32(QByteArray &file, qsizetype at, quint32 value)
-{
-    put16(file, at, value);
-    put16(file, at + 2, value >> 16);
-}
-
-QByteArray threeTables()
-{
-    FixtureData data;
-    data.chat = {{QStringLiteral("挥手"), QStringLiteral("/hs"), QStringLiteral("hs")}};
-    data.exam = {{QStringLiteral("长城在哪里？"), QStringLiteral("北京"), QStringLiteral("ccznl")}};
-    data.mapEmendation = {{QStringLiteral("长安城"), QStringLiteral("25")}};
-    std::vector<JetWriter::Table> tables;
-    if (!jetFixtureTables(data, {}, tables))
-        return {};
-    return JetWriter::build(tables, jetFixtureWriterOptions({}));
-}
-
-// Where row `row` of data page `page` starts.
-qsizetype rowAt(const QByteArray &file, int page, int row)
-{
-    return qsizetype(page) * kPage + (get16(file, qsizetype(page) * kPage + 14 + 2 * row) & 0x1FFF);
-}
-
-// The catalogue's entry for the `n`th table (from 1) names `page` as its
-// definition.
-void setDefinitionOf(QByteArray &file, int n, quint32 page)
-{
-    for (int p = 3; p < file.size() / kPage; ++p) {
-        if (file[qsizetype(p) * kPage] == 1 && get32(file, qsizetype(p) * kPage + 4) == 2) {
-            put32(file, rowAt(file, p, n) + 2, page); // the row's column count, then Id
-            return;
-        }
-    }
-}
-
-// The definition at `page` rewritten with `count` Long columns, every one
-// at the start of the row's fixed part, over as many pages as it takes
-// (added at the end).
-void wideDefinition(QByteArray &file, int page, int count)
-{
-    QByteArray definition = file.mid(qsizetype(page) * kPage, 63);
-    put16(definition, 41, count);
-    put16(definition, 43, 0); // no variable columns
-    put16(definition, 45, count);
-    put32(definition, 51, 0); // no indexes
-    for (int c = 0; c < count; ++c) {
-        QByteArray column(25, '\0');
-        column[0] = 0x04; // Long
-        put16(column, 5, c);
-        column[15] = 0x01; // fixed
-        put16(column, 23, 4);
-        definition += column;
-    }
-    definition += QByteArray(2 * count, '\0'); // names of no characters
-    const qsizetype first = file.size() / kPage;
-    QByteArray head = definition.left(kPage).leftJustified(kPage, '\0');
-    put32(head, 4, definition.size() > kPage ? quint32(first) : 0);
-    file.replace(qsizetype(page) * kPage, kPage, head);
-    for (qsizetype at = kPage, next = first + 1; at < definition.size(); at += kPage - 8, ++next) {
-        QByteArray more(kPage, '\0');
-        more[0] = 0x02;
-        more[1] = 0x01;
-        put32(more, 4, at + kPage - 8 < definition.size() ? quint32(next) : 0);
-        more.replace(8, qMin<qsizetype>(kPage - 8, definition.size() - at), definition.mid(at, kPage - 8));
-        file += more;
-    }
-}
-
-// `pages` pages of the table defined at `owner` added, each as full of
-// copies of `row` as it holds; the table's usage map then names those
-// pages alone.
-void addRows(QByteArray &file, int owner, const QByteArray &row, int pages)
-{
-    const quint32 first = quint32(file.size() / kPage);
-    for (int n = 0; n < pages; ++n) {
-        QByteArray page(kPage, '\0');
-        page[0] = 0x01;
-        page[1] = 0x01;
-        put32(page, 4, quint32(owner));
-        int count = 0;
-        for (int top = kPage; top - row.size() >= 14 + 2 * (count + 1); ++count) {
-            top -= int(row.size());
-            page.replace(top, row.size(), row);
-            put16(page, 14 + 2 * count, quint32(top));
-        }
-        put16(page, 12, quint32(count));
-        file += page;
-    }
-    // The map: its kind (an inline bitmap), its first page, every page set.
-    const quint32 map = get32(file, qsizetype(owner) * kPage + 55);
-    const int mapPage = int(map >> 8);
-    const qsizetype start = rowAt(file, mapPage, int(map & 0xFF));
-    const qsizetype end = (map & 0xFF) == 0 ? qsizetype(mapPage + 1) * kPage
-                                             : rowAt(file, mapPage, int(map & 0xFF) - 1);
-    file[start] = 0;
-    put32(file, start + 1, first);
-    for (qsizetype at = start + 5; at < end; ++at)
-        file[at] = char(0xFF);
-}
-
-} // namespace Hostile
 
 } // namespace
 
@@ -446,28 +321,28 @@ void TestJetStore::filesThatCannotBeRead()
 void TestJetStore::hostileFiles_data()
 {
     QTest::addColumn<QByteArray>("file");
-    const QByteArray base = Hostile::threeTables();
+    const QByteArray base = HostileJet::threeTables();
     QVERIFY(!base.isEmpty());
 
     // Each definition page belongs to one table: a file with thousands of
     // catalogue entries on one long definition took gigabytes to open.
     QByteArray shared = base;
-    Hostile::setDefinitionOf(shared, 2, 3);
+    HostileJet::setDefinitionOf(shared, 2, 3);
     QTest::newRow("two tables on one definition page") << shared;
     QByteArray intoCatalogue = base;
-    Hostile::put32(intoCatalogue, 3 * Hostile::kPage + 4, 2);
+    HostileJet::put32(intoCatalogue, 3 * HostileJet::kPage + 4, 2);
     QTest::newRow("a table's definition going on into the catalogue's") << intoCatalogue;
 
     // Access allows 255 columns.
     QByteArray wide = base;
-    Hostile::wideDefinition(wide, 3, 256);
+    HostileJet::wideDefinition(wide, 3, 256);
     QTest::newRow("256 columns") << wide;
 
     // Twelve pages of rows of no columns, in a table of 255: over 3 million
     // values, about 50 MB as the store keeps them, from a file of 100 KB.
     QByteArray values = base;
-    Hostile::wideDefinition(values, 3, 255);
-    Hostile::addRows(values, 3, QByteArray(2, '\0'), 12);
+    HostileJet::wideDefinition(values, 3, 255);
+    HostileJet::addRows(values, 3, QByteArray(2, '\0'), 12);
     QTest::newRow("more values than the file could hold") << values;
 }
 
