@@ -1,6 +1,7 @@
 // Building info.mvd from CSV sources: pinyin initials, faults named by file
 // and line, no half-written database, dump and check.
 #include "Fixtures.h"
+#include "HostileJet.h"
 #include "store/Connection.h"
 #include "store/Csv.h"
 #include "store/DataBase.h"
@@ -695,6 +696,10 @@ void TestDataTool::jetErrorsNameFileAndTable_data()
             << "damaged" << command << QStringLiteral("table chat: 数据文件已损坏");
         QTest::addRow("%s: Jet 3", command) << "jet3" << command
                                             << QStringLiteral("不支持的数据文件格式 (Jet 3)");
+        // 8,000 rows moved to one row of 4,000 characters: 32 MB of text
+        // from a file of 80 KB.
+        QTest::addRow("%s: rows all moved to one long row", command)
+            << "moved" << command << QStringLiteral("table chat: 数据文件已损坏");
     }
 }
 
@@ -716,10 +721,16 @@ void TestDataTool::jetErrorsNameFileAndTable()
         tables.erase(tables.begin() + 1);
     if (file == QLatin1String("nochatpy"))
         tables.front().columns.back().name = QStringLiteral("pinyin");
-    if (file == QLatin1String("jet3"))
+    if (file == QLatin1String("jet3")) {
         QVERIFY(QFile::copy(QStringLiteral(MARSHVEIL_TEST_DATA "/jet/V1997_no-password.mdb"), path));
-    else
+    } else if (file == QLatin1String("moved")) {
+        QByteArray bytes = HostileJet::threeTables();
+        HostileJet::moveRowsToOneLongRow(bytes, 8);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    } else {
         QVERIFY(JetWriter::write(path, tables, jetFixtureWriterOptions(options)));
+    }
     if (file == QLatin1String("damaged")) {
         // The chat table's data page, after the definitions.
         QFile f(path);
