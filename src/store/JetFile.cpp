@@ -43,8 +43,9 @@ constexpr int kUsageMapOffset = 55;
 constexpr int kRealIndexesOffset = 63;
 constexpr int kRealIndexSize = 12;
 constexpr int kColumnEntrySize = 25;
-// Access allows 255 columns; a few more stay readable.
-constexpr int kMostColumns = 4096;
+// Access allows 255 columns. (Rows are read column by column: a table of
+// thousands of columns would give millions of values from a few pages.)
+constexpr int kMostColumns = 255;
 
 // A long value (memo) field in a row: its length with the layout, and where
 // it lies.
@@ -300,17 +301,20 @@ const Table *File::table(const QString &name) const
     return nullptr;
 }
 
-bool File::readDefinition(std::uint32_t first, Table &table, Error &error) const
+bool File::readDefinition(std::uint32_t first, Table &table, std::vector<bool> &taken,
+                          Error &error) const
 {
     // The definition may go on over further pages, each after its header.
+    // A page belongs to one table's definition: a chain that comes back on
+    // itself or runs into another table's is damage.
     QByteArray definition;
-    std::unordered_set<std::uint32_t> seen;
     for (std::uint32_t number = first; number != 0;) {
         const unsigned char *p = page(number);
-        if (!p || p[0] != kDefinitionPage || !seen.insert(number).second) {
+        if (!p || p[0] != kDefinitionPage || taken[number]) {
             error = damaged(QStringLiteral("table definition page %1").arg(number));
             return false;
         }
+        taken[number] = true;
         const char *bytes = reinterpret_cast<const char *>(p);
         if (definition.isEmpty())
             definition.append(bytes, kPageSize);
@@ -421,9 +425,10 @@ bool File::ownedPages(const Table &table, std::vector<std::uint32_t> &pages, Err
 
 bool File::readCatalogue(Error &error)
 {
+    std::vector<bool> taken(m_pageCount);
     Table catalogue;
     catalogue.name = QStringLiteral("MSysObjects");
-    if (!readDefinition(kCataloguePage, catalogue, error))
+    if (!readDefinition(kCataloguePage, catalogue, taken, error))
         return false;
     const int id = catalogue.columnIndex(QStringLiteral("Id"));
     const int name = catalogue.columnIndex(QStringLiteral("Name"));
@@ -463,7 +468,7 @@ bool File::readCatalogue(Error &error)
     for (const Entry &entry : entries) {
         Table table;
         table.name = entry.name;
-        if (!readDefinition(entry.page, table, error)) {
+        if (!readDefinition(entry.page, table, taken, error)) {
             error.detail = QStringLiteral("table %1: %2").arg(entry.name, error.detail);
             return false;
         }

@@ -162,7 +162,10 @@ private:
     const unsigned char *page(std::uint32_t number) const;
     // The bytes of row `pointer` (page << 8 | row) as stored, or false.
     bool rowAt(std::uint32_t pointer, const unsigned char *&bytes, int &length) const;
-    bool readDefinition(std::uint32_t page, Table &table, Error &error) const;
+    // Reads the definition that starts at `page`, marking its pages in
+    // `taken` (one flag a page of the file); a page already taken is damage.
+    bool readDefinition(std::uint32_t page, Table &table, std::vector<bool> &taken,
+                        Error &error) const;
     bool ownedPages(const Table &table, std::vector<std::uint32_t> &pages, Error &error) const;
     bool readCatalogue(Error &error);
     bool longValue(const unsigned char *field, int length, QByteArray &out, Error &error) const;
