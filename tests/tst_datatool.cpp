@@ -696,8 +696,8 @@ void TestDataTool::jetErrorsNameFileAndTable_data()
             << "damaged" << command << QStringLiteral("table chat: 数据文件已损坏");
         QTest::addRow("%s: Jet 3", command) << "jet3" << command
                                             << QStringLiteral("不支持的数据文件格式 (Jet 3)");
-        // 8,000 rows moved to one row of 4,000 characters: 32 MB of text
-        // from a file of 80 KB.
+        // 2,048 rows moved to one row of 4,000 characters: 8 MB of text
+        // from a file of 86 KB.
         QTest::addRow("%s: rows all moved to one long row", command)
             << "moved" << command << QStringLiteral("table chat: 数据文件已损坏");
     }

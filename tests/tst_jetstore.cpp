@@ -338,12 +338,19 @@ void TestJetStore::hostileFiles_data()
     HostileJet::wideDefinition(wide, 3, 256);
     QTest::newRow("256 columns") << wide;
 
-    // Twelve pages of rows of no columns, in a table of 255: over 3 million
-    // values, about 50 MB as the store keeps them, from a file of 100 KB.
+    // Forty pages of rows of no columns, in a table of 255: 2.6 million
+    // values, 42 MB as the store keeps them, from a file of 220 KB.
     QByteArray values = base;
     HostileJet::wideDefinition(values, 3, 255);
-    HostileJet::addRows(values, 3, QByteArray(2, '\0'), 12);
+    HostileJet::addRows(values, 3, QByteArray(2, '\0'), 40);
     QTest::newRow("more values than the file could hold") << values;
+
+    // A row's number is a byte: rows past the 256th of a page cannot be
+    // pointed at, and were read from the pages after it.
+    QByteArray crowded = base;
+    // Rows of no values: the column count, the start and count of none.
+    HostileJet::addRows(crowded, 3, QByteArray::fromHex("000002000000"), 1, 300);
+    QTest::newRow("a page of 300 rows") << crowded;
 }
 
 void TestJetStore::hostileFiles()

@@ -32,15 +32,15 @@ qsizetype rowAt(const QByteArray &file, int page, int row)
 }
 
 // A data page of the table defined at `owner`, holding as many copies of
-// `row` as fit, each row's place marked with `flags`.
-QByteArray dataPage(int owner, const QByteArray &row, quint16 flags)
+// `row` as fit, up to `most`, each row's place marked with `flags`.
+QByteArray dataPage(int owner, const QByteArray &row, quint16 flags, int most = kMostRows)
 {
     QByteArray page(kPage, '\0');
     page[0] = 0x01;
     page[1] = 0x01;
     put32(page, 4, quint32(owner));
     int count = 0;
-    for (int top = kPage; top - row.size() >= 14 + 2 * (count + 1); ++count) {
+    for (int top = kPage; count < most && top - row.size() >= 14 + 2 * (count + 1); ++count) {
         top -= int(row.size());
         page.replace(top, row.size(), row);
         put16(page, 14 + 2 * count, quint32(top) | flags);
@@ -125,11 +125,11 @@ void wideDefinition(QByteArray &file, int page, int count)
     }
 }
 
-void addRows(QByteArray &file, int owner, const QByteArray &row, int pages)
+void addRows(QByteArray &file, int owner, const QByteArray &row, int pages, int most)
 {
     const quint32 first = quint32(file.size() / kPage);
     for (int n = 0; n < pages; ++n)
-        file += dataPage(owner, row, 0);
+        file += dataPage(owner, row, 0, most);
     mapFrom(file, owner, first);
 }
 
@@ -154,6 +154,24 @@ void moveRowsToOneLongRow(QByteArray &file, int pages)
     for (int n = 0; n < pages; ++n)
         file += dataPage(kChatDefinition, moved, 0x4000);
     mapFrom(file, kChatDefinition, longRow);
+}
+
+void repeatMapPage(QByteArray &file, int times)
+{
+    QByteArray bits(kPage, char(0xFF));
+    bits[0] = 0x05;
+    bits[1] = 0x01;
+    put16(bits, 2, 0);
+    const quint32 mapPage = quint32(file.size() / kPage);
+    file += bits;
+    QByteArray map(1, char(0x01));
+    for (int n = 0; n < times; ++n) {
+        map += QByteArray(4, '\0');
+        put32(map, map.size() - 4, mapPage);
+    }
+    const quint32 mapRow = quint32(file.size() / kPage);
+    file += dataPage(0, map, 0);
+    put32(file, qsizetype(kChatDefinition) * kPage + 55, mapRow << 8);
 }
 
 } // namespace HostileJet

@@ -8,6 +8,8 @@
 namespace HostileJet {
 
 constexpr int kPage = 4096;
+// A row's number in a row pointer is a byte.
+constexpr int kMostRows = 256;
 
 // The three tables, a row each, with the program's password. Page 2 is the
 // catalogue's definition, page 3 the chat table's; its first data page,
@@ -25,13 +27,17 @@ void setDefinitionOf(QByteArray &file, int n, quint32 page);
 void wideDefinition(QByteArray &file, int page, int count);
 
 // `pages` pages of the table defined at `owner`, each holding as many
-// copies of `row` as fit; the table's usage map then names those pages
-// alone.
-void addRows(QByteArray &file, int owner, const QByteArray &row, int pages);
+// copies of `row` as fit, up to `most`; the table's usage map then names
+// those pages alone.
+void addRows(QByteArray &file, int owner, const QByteArray &row, int pages, int most = kMostRows);
 
 // A chat row of 3,990 characters on a page of its own, and `pages` pages
 // of rows that were moved there, all of them; the chat table's usage map
 // names those pages alone.
 void moveRowsToOneLongRow(QByteArray &file, int pages);
+
+// The chat table's usage map replaced by one of the second kind that names
+// one usage-map page, of every bit set, `times` times over.
+void repeatMapPage(QByteArray &file, int times);
 
 } // namespace HostileJet
