@@ -31,6 +31,8 @@ constexpr unsigned char kHeaderKey[4] = {0xC7, 0xDA, 0x39, 0x6B};
 
 // A data page: its row count, then the start of each row with two flags.
 constexpr int kRowCountOffset = 12;
+// A row pointer holds a row's number in a byte.
+constexpr int kMostRows = 256;
 constexpr std::uint16_t kRowOffsetMask = 0x1FFF;
 constexpr std::uint16_t kDeletedRow = 0x8000;
 constexpr std::uint16_t kOverflowRow = 0x4000;
@@ -280,7 +282,7 @@ bool File::rowAt(std::uint32_t pointer, const unsigned char *&bytes, int &length
     if (!p || p[0] != kDataPage)
         return false;
     const int rows = u16(p + kRowCountOffset);
-    if (row >= rows || kRowCountOffset + 2 + 2 * rows > kPageSize)
+    if (row >= rows || rows > kMostRows)
         return false;
     const int start = u16(p + kRowCountOffset + 2 + 2 * row) & kRowOffsetMask;
     const int end =
@@ -490,7 +492,7 @@ bool File::forEachRow(const Table &table, const std::function<bool(const Row &)>
         if (!p || p[0] != kDataPage || u32(p + 4) != table.definitionPage)
             continue;
         const int rows = u16(p + kRowCountOffset);
-        if (kRowCountOffset + 2 + 2 * rows > kPageSize) {
+        if (rows > kMostRows) {
             error = damaged(QStringLiteral("table %1: page %2: row count")
                                 .arg(table.name)
                                 .arg(number));
