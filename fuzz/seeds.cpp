@@ -6,6 +6,7 @@
 // as the program and its tests write them (each well under 64 KiB). The
 // seeds kept in the source tree (fuzz/seeds/NAME/) are added to these.
 #include "Fixtures.h"
+#include "HostileJet.h"
 #include "JetWriter.h"
 #include "core/SettingsFile.h"
 #include "gifwriter.h"
@@ -273,6 +274,30 @@ void jetSeeds()
         std::exit(1);
     }
     save(QStringLiteral("jet"), QStringLiteral("all-types.mdb"), types);
+
+    // Small cousins of the files that once cost the reader out of all
+    // proportion at 1 MiB (tests/support/HostileJet.h).
+    const QByteArray base = HostileJet::threeTables();
+    QByteArray shared = base;
+    HostileJet::setDefinitionOf(shared, 2, 3);
+    save(QStringLiteral("jet"), QStringLiteral("hostile-shared-definition.mdb"), shared);
+    QByteArray wide = base;
+    HostileJet::wideDefinition(wide, 3, 255);
+    QByteArray fullRow(2, '\0');
+    HostileJet::put32(fullRow, 0, 255);
+    fullRow = fullRow.left(2) + QByteArray(4, '\1') + QByteArray(32, char(0xFF));
+    HostileJet::addRows(wide, 3, fullRow, 2);
+    save(QStringLiteral("jet"), QStringLiteral("hostile-wide-rows.mdb"), wide);
+    QByteArray empty = base;
+    HostileJet::wideDefinition(empty, 3, 255);
+    HostileJet::addRows(empty, 3, QByteArray(2, '\0'), 2);
+    save(QStringLiteral("jet"), QStringLiteral("hostile-rows-of-no-columns.mdb"), empty);
+    QByteArray moved = base;
+    HostileJet::moveRowsToOneLongRow(moved, 2);
+    save(QStringLiteral("jet"), QStringLiteral("hostile-moved-rows.mdb"), moved);
+    QByteArray maps = base;
+    HostileJet::repeatMapPage(maps, 1000);
+    save(QStringLiteral("jet"), QStringLiteral("hostile-map-pages.mdb"), maps);
 }
 
 } // namespace

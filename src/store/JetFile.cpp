@@ -369,6 +369,11 @@ bool File::readDefinition(std::uint32_t first, Table &table, std::vector<bool> &
     }
     std::stable_sort(table.columns.begin(), table.columns.end(),
                      [](const Column &a, const Column &b) { return a.number < b.number; });
+    std::uint16_t fixed = 0;
+    for (Column &column : table.columns) {
+        if (column.fixed)
+            column.fixedIndex = fixed++;
+    }
     return true;
 }
 
@@ -416,7 +421,9 @@ bool File::ownedPages(const Table &table, std::vector<std::uint32_t> &pages, Err
                                     .arg(number));
                 return false;
             }
-            addBits(p + 4, kPageSize - 4, m * perMapPage);
+            // A stretch past the file's end has no page of it.
+            if (m * perMapPage < m_pageCount)
+                addBits(p + 4, kPageSize - 4, m * perMapPage);
         }
     } else {
         error = damaged(QStringLiteral("table %1: usage map of kind %2").arg(table.name).arg(map[0]));
@@ -574,14 +581,7 @@ bool Row::locate(const Column &column, const unsigned char *&bytes, int &length)
 {
     if (column.fixed) {
         // Fixed columns stored in the row come first, in column order.
-        int fixedBefore = 0;
-        for (const Column &c : m_table.columns) {
-            if (&c == &column)
-                break;
-            if (c.fixed)
-                ++fixedBefore;
-        }
-        if (fixedBefore >= m_columnCount - m_varCount)
+        if (column.fixedIndex >= m_columnCount - m_varCount)
             return false;
         bytes = m_row + 2 + column.fixedOffset;
         length = column.length;
