@@ -250,6 +250,10 @@ std::unique_ptr<File> File::open(const char *data, std::int64_t size, const QStr
 
     // Long values may be read as often as the file is long, and then some.
     file->m_longValueBudget = 4 * size + (std::int64_t(1) << 20);
+    // So may rows, counting a row's bytes and one for each of its table's
+    // columns: a value takes a byte or more of its row (all but a Boolean,
+    // a bit), so reading every table once comes to twice the file at most.
+    file->m_rowBudget = 2 * size + (std::int64_t(1) << 20);
     if (!file->readCatalogue(error))
         return nullptr;
     return file;
@@ -526,6 +530,14 @@ bool File::forEachRow(const Table &table, const std::function<bool(const Row &)>
                                         .arg(r));
                     return false;
                 }
+            }
+            // A file whose rows all move to one long row, or whose table has
+            // many columns and rows of a few bytes, would give far more than
+            // it holds.
+            m_rowBudget -= length + std::int64_t(table.columns.size());
+            if (m_rowBudget < 0) {
+                error = damaged(QStringLiteral("table %1: rows read over and over").arg(table.name));
+                return false;
             }
             // The number of columns, the null mask at the end and, when the
             // table has variable columns, their offsets before it.

@@ -181,6 +181,9 @@ private:
     // Long-value bytes that may still be read, against files whose rows all
     // point at one long chain.
     mutable std::int64_t m_longValueBudget = 0;
+    // Row bytes and values that may still be read, against files whose rows
+    // all move to one long row or hold none of a wide table's columns.
+    mutable std::int64_t m_rowBudget = 0;
 };
 
 } // namespace Jet
