@@ -1,8 +1,8 @@
 // A Jet 4.0 info.mvd from anyone, the whole way from bytes to rows.
 //
 // The bytes are opened with the program's password and with none; every
-// table's every row and value is read, and given the text the queries give
-// it. Then the same bytes, written to a file, answer each of the program's
+// table's every row and value is read, and taken as the queries take it.
+// Then the same bytes, written to a file, answer each of the program's
 // statements through the store (its cache forgotten first), and every row of
 // every answer is read. A damaged file must give an error: never a crash, a
 // hang or memory out of proportion to the file.
@@ -38,7 +38,7 @@ void readEveryRow(const Jet::File &file)
                 for (int c = 0; c < int(table.columns.size()); ++c) {
                     if (!row.value(c, value, error))
                         return false;
-                    JetStore::textOf(value);
+                    JetStore::numberOf(value);
                 }
                 return true;
             },
