@@ -101,6 +101,8 @@ private Q_SLOTS:
     void csvRecordsAcrossReads();
     void csvFromShortReads_data();
     void csvFromShortReads();
+    void csvFieldsKeepALeadingMark_data();
+    void csvFieldsKeepALeadingMark();
     void buildFillsInitials();
     void badSourceLeavesNoDatabase_data();
     void badSourceLeavesNoDatabase();
@@ -294,6 +296,37 @@ void TestDataTool::csvFromShortReads()
     QCOMPARE(records[1].fields, QStringList({QStringLiteral("长城"), QStringLiteral("a \"b\"\r\nc")}));
     QCOMPARE(records[2].fields, QStringList({QStringLiteral("挥手"), QStringLiteral("/hs")}));
     QCOMPARE(records[2].line, 4);
+}
+
+void TestDataTool::csvFieldsKeepALeadingMark_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<QStringList>("record");
+    const QString mark(QChar(0xFEFF));
+    QTest::newRow("a field that starts with U+FEFF")
+        << QByteArray("h,i\n\xEF\xBB\xBFx,y\n") << QStringList{"h", "i"} << QStringList{mark + "x", "y"};
+    QTest::newRow("a quoted one")
+        << QByteArray("h,i\n\"\xEF\xBB\xBF\",y\n") << QStringList{"h", "i"} << QStringList{mark, "y"};
+    QTest::newRow("one after the file's own")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFh,i\nx,y\n") << QStringList{mark + "h", "i"}
+        << QStringList{"x", "y"};
+}
+
+void TestDataTool::csvFieldsKeepALeadingMark()
+{
+    // Found by the CSV fuzz target: a U+FEFF that starts a field is text,
+    // and was dropped (a dumped name that starts with one lost it when
+    // built again). Only the file's first three bytes are its mark.
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, header);
+    QFETCH(QStringList, record);
+    CsvTable table;
+    QString error;
+    QVERIFY2(Csv::parse(content, table, error), qPrintable(error));
+    QCOMPARE(table.header, header);
+    QCOMPARE(table.records.size(), std::size_t(1));
+    QCOMPARE(table.records[0].fields, record);
 }
 
 void TestDataTool::buildFillsInitials()
