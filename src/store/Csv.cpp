@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QIODevice>
+#include <QStringDecoder>
 
 namespace {
 
@@ -55,7 +56,11 @@ bool CsvReader::endField(CsvRecord &record)
         const int line = m_fieldLine + int(QByteArrayView(m_field).first(bad).count('\n'));
         return fail(line, QStringLiteral("not UTF-8 text"));
     }
-    record.fields << QString::fromUtf8(m_field);
+    // A U+FEFF at a field's start is text (QString::fromUtf8 would drop it):
+    // only the file's first bytes are its mark, dropped by fill().
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom
+                                                       | QStringConverter::Flag::Stateless);
+    record.fields << decoder.decode(m_field);
     m_field.clear();
     m_fieldLine = m_line;
     return true;
