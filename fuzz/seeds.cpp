@@ -283,9 +283,10 @@ void jetSeeds()
     save(QStringLiteral("jet"), QStringLiteral("hostile-shared-definition.mdb"), shared);
     QByteArray wide = base;
     HostileJet::wideDefinition(wide, 3, 255);
-    QByteArray fullRow(2, '\0');
-    HostileJet::put32(fullRow, 0, 255);
-    fullRow = fullRow.left(2) + QByteArray(4, '\1') + QByteArray(32, char(0xFF));
+    // A row of all 255 columns: their count, the fixed part (the columns
+    // all lie in its four bytes), every bit of the null mask set.
+    const QByteArray fullRow =
+        QByteArray::fromHex("ff00") + QByteArray(4, '\1') + QByteArray(32, char(0xFF));
     HostileJet::addRows(wide, 3, fullRow, 2);
     save(QStringLiteral("jet"), QStringLiteral("hostile-wide-rows.mdb"), wide);
     QByteArray empty = base;
