@@ -116,6 +116,7 @@ private Q_SLOTS:
     void tableReadOnceWhileTheFileStays();
     void replacedFileSeenByNextQuery();
     void recordSetKeepsItsRows();
+    void otherColumnsInAnyOrder();
 
 private:
     QTemporaryDir m_dir;
@@ -379,6 +380,33 @@ void TestJetStore::recordSetKeepsItsRows()
     QVERIFY(!some->Fields(QStringLiteral("chatinfo")));
     some->Close();
     QVERIFY(some->isEOF());
+}
+
+void TestJetStore::otherColumnsInAnyOrder()
+{
+    // A player's table may have columns of its own (a numbered key, a
+    // note) and its columns in another order.
+    using T = JetWriter::ColumnType;
+    JetWriter::Table chat{QStringLiteral("chat"),
+                          {{QStringLiteral("ID"), T::Long},
+                           {QStringLiteral("chatpy"), T::Text},
+                           {QStringLiteral("备注"), T::Memo},
+                           {QStringLiteral("CHATINFO"), T::Text},
+                           {QStringLiteral("chatcode"), T::Text}},
+                          {}};
+    chat.rows.push_back({{qint64(1), QStringLiteral("hs"), QStringLiteral("说明"),
+                          QStringLiteral("挥手"), QStringLiteral("/hs")}});
+    chat.rows.push_back({{qint64(2), QStringLiteral("jg"), std::monostate(),
+                          QStringLiteral("鞠躬"), QStringLiteral("/jg")}});
+    QTemporaryDir dir;
+    JetWriter::Options options;
+    options.password = QString::fromUtf8(DatabaseKey::password());
+    QVERIFY(JetWriter::write(dir.filePath(QStringLiteral("info.mvd")), {chat}, options));
+    const Result result =
+        resultOf(DataBase(dir.path()), Statements::chatByInitials(QStringLiteral("")),
+                 {QStringLiteral("chatinfo"), QStringLiteral("chatcode"), QStringLiteral("chatpy")});
+    QCOMPARE(describe(result),
+             QStringLiteral("查询到2 条记录\n挥手|/hs|hs\n鞠躬|/jg|jg"));
 }
 
 QTEST_APPLESS_MAIN(TestJetStore)

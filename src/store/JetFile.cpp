@@ -247,6 +247,7 @@ std::unique_ptr<File> File::open(const char *data, std::int64_t size, const QStr
 
     // Long values may be read as often as the file is long, and then some.
     file->m_longValueBudget = 4 * size + (std::int64_t(1) << 20);
+    file->m_definitionBudget = 4 * size + (std::int64_t(1) << 20);
     if (!file->readCatalogue(error))
         return nullptr;
     return file;
@@ -311,6 +312,11 @@ bool File::readDefinition(std::uint32_t first, Table &table, Error &error) const
             error = damaged(QStringLiteral("table definition page %1").arg(number));
             return false;
         }
+        m_definitionBudget -= kPageSize;
+        if (m_definitionBudget < 0) {
+            error = damaged(QStringLiteral("table definitions read over and over"));
+            return false;
+        }
         const char *bytes = reinterpret_cast<const char *>(p);
         if (definition.isEmpty())
             definition.append(bytes, kPageSize);
@@ -363,6 +369,12 @@ bool File::readDefinition(std::uint32_t first, Table &table, Error &error) const
     }
     std::stable_sort(table.columns.begin(), table.columns.end(),
                      [](const Column &a, const Column &b) { return a.number < b.number; });
+    int fixedSoFar = 0;
+    for (Column &column : table.columns) {
+        column.fixedOrdinal = fixedSoFar;
+        if (column.fixed)
+            ++fixedSoFar;
+    }
     return true;
 }
 
@@ -567,14 +579,7 @@ bool Row::locate(const Column &column, const unsigned char *&bytes, int &length)
 {
     if (column.fixed) {
         // Fixed columns stored in the row come first, in column order.
-        int fixedBefore = 0;
-        for (const Column &c : m_table.columns) {
-            if (&c == &column)
-                break;
-            if (c.fixed)
-                ++fixedBefore;
-        }
-        if (fixedBefore >= m_columnCount - m_varCount)
+        if (column.fixedOrdinal >= m_columnCount - m_varCount)
             return false;
         bytes = m_row + 2 + column.fixedOffset;
         length = column.length;

@@ -63,6 +63,7 @@ struct Column {
     std::uint16_t fixedOffset = 0; // where its bytes lie among the fixed columns
     std::uint16_t length = 0;
     bool fixed = false;
+    int fixedOrdinal = 0; // how many fixed columns come before it
 
     // A type whose values this reader gives (the others read as null).
     bool readable() const;
@@ -174,9 +175,10 @@ private:
     QByteArray m_pageKey; // 4 bytes when the pages are encoded, else empty
     mutable std::vector<QByteArray> m_decoded; // decoded pages, when encoded
     std::vector<Table> m_tables;
-    // Long-value bytes that may still be read, against files whose rows all
-    // point at one long chain.
+    // Long-value and table-definition bytes that may still be read, against
+    // files whose rows all point at one long chain.
     mutable std::int64_t m_longValueBudget = 0;
+    mutable std::int64_t m_definitionBudget = 0;
 };
 
 } // namespace Jet
