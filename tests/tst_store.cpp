@@ -30,6 +30,8 @@ struct PasswordOverride {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Query)
+
 class TestStore : public QObject {
     Q_OBJECT
 
@@ -51,6 +53,8 @@ private Q_SLOTS:
     void separateConnections();
     void statusCountsWhenRead_data();
     void statusCountsWhenRead();
+    void rowsReadTheSameAfterCounting_data();
+    void rowsReadTheSameAfterCounting();
     void rowsAsTheyWereWhenQueried();
     void queryThatWritesRunsOnce();
     void unreadableWithoutKey();
@@ -373,6 +377,64 @@ void TestStore::statusCountsWhenRead()
     QCOMPARE(status.text(), QStringLiteral("查询到10 条记录"));
     if (records && then != QLatin1String("close"))
         QCOMPARE(records->RecordCount(), 10L);
+}
+
+void TestStore::rowsReadTheSameAfterCounting_data()
+{
+    QTest::addColumn<Query>("query");
+    QTest::addColumn<int>("countAfter"); // rows read before the count is asked
+
+    const struct {
+        const char *name;
+        Query query;
+    } statements[] = {
+        {"every action", Statements::allChat()},
+        {"actions by initials, sorted", Statements::chatByInitials(QStringLiteral("k"))},
+        {"an action by name", Statements::chatByName(QStringLiteral("双份"))},
+        {"every question", Statements::allExam()},
+        {"questions by initials, sorted", Statements::examByInitials(QString())},
+    };
+    for (const auto &s : statements) {
+        for (int after : {0, 1, 2, 100}) {
+            QTest::addRow("%s, counted after %d rows", s.name, after) << s.query << after;
+        }
+    }
+}
+
+void TestStore::rowsReadTheSameAfterCounting()
+{
+    // Counting passes the rows not yet read and keeps them: every column of
+    // every row reads afterwards as it would have without the count, nulls,
+    // empty texts and numbers included.
+    QFETCH(Query, query);
+    QFETCH(int, countAfter);
+    const DataBase db(m_folder);
+    const auto everyField = [](Recordset &records) {
+        QStringList fields;
+        for (int c = 0; c < records.columnCount(); ++c) {
+            const auto value = records.Fields(c);
+            fields << (value ? QStringLiteral("%1:%2").arg(int(value->type())).arg(value->toDisplayText())
+                             : QStringLiteral("missing"));
+        }
+        return fields.join(QLatin1Char('|'));
+    };
+    // Without a status, which would count the rows at once.
+    QStringList expected;
+    long rows = 0;
+    for (auto plain = db.RunQuery(query); !plain->isEOF(); plain->MoveNext(), ++rows)
+        expected << everyField(*plain);
+
+    auto records = db.RunQuery(query);
+    QStringList read;
+    for (int i = 0; i < countAfter && !records->isEOF(); ++i, records->MoveNext())
+        read << everyField(*records);
+    QCOMPARE(records->RecordCount(), rows);
+    QCOMPARE(records->isEOF(), read.size() == rows);
+    for (; !records->isEOF(); records->MoveNext())
+        read << everyField(*records);
+    QCOMPARE(read, expected);
+    QVERIFY(!records->Fields(0));
+    QCOMPARE(records->RecordCount(), rows);
 }
 
 void TestStore::rowsAsTheyWereWhenQueried()

@@ -5,6 +5,77 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QByteArray>
+
+// The values of the rows passed while counting, one after another: texts
+// and blobs as their bytes in one buffer, numbers as they are.
+struct Recordset::KeptRows {
+    struct Cell {
+        FieldValue::Type type;
+        int length;
+        union {
+            std::int64_t integer;
+            double real;
+            qsizetype offset;
+        };
+    };
+
+    void keep(sqlite3_stmt *statement, int columns)
+    {
+        for (int c = 0; c < columns; ++c) {
+            Cell cell{FieldValue::Type::Null, 0, {0}};
+            switch (sqlite3_column_type(statement, c)) {
+            case SQLITE_INTEGER:
+                cell.type = FieldValue::Type::Integer;
+                cell.integer = sqlite3_column_int64(statement, c);
+                break;
+            case SQLITE_FLOAT:
+                cell.type = FieldValue::Type::Real;
+                cell.real = sqlite3_column_double(statement, c);
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                cell.type = sqlite3_column_type(statement, c) == SQLITE_TEXT ? FieldValue::Type::Text
+                                                                             : FieldValue::Type::Blob;
+                // The bytes as they lie (a text needs no terminating NUL here).
+                const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, c));
+                cell.length = sqlite3_column_bytes(statement, c);
+                cell.offset = m_bytes.size();
+                m_bytes.append(bytes, cell.length);
+                break;
+            }
+            default:
+                break;
+            }
+            m_cells.push_back(cell);
+        }
+        ++rows;
+    }
+
+    FieldValue value(long row, int column, int columns) const
+    {
+        const Cell &cell = m_cells[std::size_t(row) * std::size_t(columns) + std::size_t(column)];
+        switch (cell.type) {
+        case FieldValue::Type::Integer:
+            return FieldValue::integer(cell.integer);
+        case FieldValue::Type::Real:
+            return FieldValue::real(cell.real);
+        case FieldValue::Type::Text:
+        case FieldValue::Type::Blob:
+            return FieldValue::text(m_bytes.constData() + cell.offset, cell.length, cell.type);
+        case FieldValue::Type::Null:
+            break;
+        }
+        return FieldValue();
+    }
+
+    long rows = 0;
+
+private:
+    std::vector<Cell> m_cells;
+    QByteArray m_bytes;
+};
+
 std::unique_ptr<Recordset> Recordset::open(std::shared_ptr<Connection> connection,
                                            const QString &sql, const QStringList &parameters,
                                            QString &error)
@@ -12,8 +83,6 @@ std::unique_ptr<Recordset> Recordset::open(std::shared_ptr<Connection> connectio
     std::unique_ptr<Recordset> records(new Recordset);
     records->m_connection = std::move(connection);
     records->m_statement = std::make_unique<PreparedStatement>(records->m_connection->handle());
-    records->m_sql = sql;
-    records->m_parameters = parameters;
     if (!records->m_statement->prepare(sql, parameters, error))
         return nullptr;
     sqlite3_stmt *statement = records->m_statement->handle();
@@ -76,20 +145,43 @@ bool Recordset::step()
 
 void Recordset::MoveNext()
 {
-    if (m_open && !m_atEnd)
-        step();
+    if (!m_open || m_atEnd)
+        return;
+    if (m_kept) {
+        m_atEnd = ++m_keptRow >= m_kept->rows;
+        return;
+    }
+    step();
 }
 
-std::optional<long> Recordset::countRemaining()
+void Recordset::keepTheRest()
 {
-    // Another pass of the same read-only statement, in the same read
-    // transaction, stepped without reading a column.
-    PreparedStatement copy(m_connection->handle());
-    if (!copy.prepare(m_sql, m_parameters, m_countError))
-        return std::nullopt;
-    long rows = 0;
+    // The rows before the current one were passed already; the current one
+    // and the rest are kept as they are passed.
+    auto kept = std::make_unique<KeptRows>();
+    sqlite3_stmt *statement = m_statement->handle();
+    const int columns = columnCount();
+    const long before = m_rowsRead - 1;
+    kept->keep(statement, columns);
     int rc;
-    while ((rc = sqlite3_step(copy.handle())) == SQLITE_ROW)
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        kept->keep(statement, columns);
+    if (rc == SQLITE_DONE)
+        m_count = before + kept->rows;
+    else
+        m_countError = m_connection->lastError();
+    m_rowsRead = before + kept->rows;
+    m_kept = std::move(kept);
+    m_keptRow = 0;
+}
+
+std::optional<long> Recordset::countToEnd()
+{
+    if (m_kept)
+        return std::nullopt; // counting failed while keeping them
+    long rows = m_rowsRead;
+    int rc;
+    while ((rc = sqlite3_step(m_statement->handle())) == SQLITE_ROW)
         ++rows;
     if (rc != SQLITE_DONE) {
         m_countError = m_connection->lastError();
@@ -100,8 +192,8 @@ std::optional<long> Recordset::countRemaining()
 
 long Recordset::RecordCount()
 {
-    if (!m_count && m_open)
-        m_count = countRemaining();
+    if (!m_count && m_open && !m_atEnd && !m_kept)
+        keepTheRest();
     return m_count.value_or(-1);
 }
 
@@ -110,16 +202,19 @@ void Recordset::Close()
     if (!m_open)
         return;
     if (m_pending.use_count() > 1 && !m_pending->count) {
-        // A status still waits for the count: it can only be taken now.
-        const long count = RecordCount();
-        if (count >= 0)
-            m_pending->count = count;
+        // A status still waits for the count: it can only be taken now, and
+        // the rows need not be kept for it.
+        if (!m_count && !m_atEnd)
+            m_count = countToEnd();
+        if (m_count)
+            m_pending->count = *m_count;
         else
             m_pending->error = m_countError;
     }
     m_pending->records = nullptr;
     m_open = false;
     m_atEnd = true;
+    m_kept.reset();
     m_statement.reset();
     m_connection.reset();
 }
@@ -145,6 +240,8 @@ std::optional<FieldValue> Recordset::Fields(int column) const
 {
     if (!m_open || m_atEnd || column < 0 || column >= columnCount())
         return std::nullopt;
+    if (m_kept)
+        return m_kept->value(m_keptRow, column, columnCount());
     sqlite3_stmt *statement = m_statement->handle();
     switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER:
@@ -152,7 +249,9 @@ std::optional<FieldValue> Recordset::Fields(int column) const
     case SQLITE_FLOAT:
         return FieldValue::real(sqlite3_column_double(statement, column));
     case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        // The bytes where they lie: asking for them as a C string would copy
+        // them to add a terminating NUL, which a FieldValue does not need.
+        const auto *text = static_cast<const char *>(sqlite3_column_blob(statement, column));
         return FieldValue::text(text, sqlite3_column_bytes(statement, column));
     }
     case SQLITE_BLOB: {

@@ -34,9 +34,12 @@ public:
     bool isBOF() const { return m_empty; }
     bool isEOF() const { return m_atEnd; }
     // The number of rows of the result. Rows not yet read are counted the
-    // first time this is asked (as costly as reading them), in the same
-    // read transaction. -1 when it can no longer be known (closed before
-    // anyone asked), or when counting fails (`countError` tells why).
+    // first time this is asked, by passing them: the statement runs on to
+    // its end (it runs once, a sorted result is not sorted again) and the
+    // rows passed are kept, so that moving on reads them from memory. -1
+    // when it can no longer be known (closed before anyone asked), or when
+    // counting fails (`countError` tells why; the rows passed before the
+    // failure can still be read).
     long RecordCount();
     QString countError() const { return m_countError; }
     void MoveNext();
@@ -66,13 +69,18 @@ private:
     // Reads the next row; false at the end (a row that cannot be read ends
     // the rows too).
     bool step();
-    std::optional<long> countRemaining();
+    // Steps to the end keeping the rows from the current one on.
+    void keepTheRest();
+    // Steps to the end without keeping them: the rows in all.
+    std::optional<long> countToEnd();
+
+    struct KeptRows;
 
     std::shared_ptr<Connection> m_connection;
     std::unique_ptr<PreparedStatement> m_statement;
-    QString m_sql;
-    QStringList m_parameters;
     std::vector<QString> m_names;
+    std::unique_ptr<KeptRows> m_kept; // once counted: the rows from then on
+    long m_keptRow = 0;               // the current one among them
 
     long m_rowsRead = 0; // rows reached so far, the current one included
     std::optional<long> m_count;
