@@ -6,6 +6,7 @@
 #include "lookup/CopyNote.h"
 #include "lookup/FrmChat.h"
 #include "lookup/FrmExam.h"
+#include "lookup/ListRows.h"
 #include "lookup/LookupComboBox.h"
 #include "lookup/TextListModel.h"
 #include "lookup/TextListView.h"
@@ -55,9 +56,10 @@ const QStringList kAllChat = {QStringLiteral("阿弥陀佛"), QStringLiteral("�
 QStringList rows(const TextListView *list)
 {
     TextListModel *model = list->textModel();
-    while (model->canFetchMore({}))
-        model->fetchMore({});
-    return model->texts(list->modelColumn()).toStringList();
+    QStringList texts;
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts << model->text(row);
+    return texts;
 }
 
 // More rows than several batches of a list: names and questions numbered,
@@ -86,18 +88,19 @@ QStringList storeColumn(const QString &folder, const Query &query, const char *n
     return values;
 }
 
-// Scrolls a list to its end until it has taken every row; the number of
-// rows it held after each scroll.
-QList<int> scrollToEnd(TextListView *list)
+// The rows a list shows, top to bottom, as far as they are in its viewport.
+QList<int> rowsOnScreen(const TextListView *list)
 {
-    QList<int> counts;
-    for (int guard = 0; list->textModel()->canFetchMore({}) && guard < 100; ++guard) {
-        QScrollBar *bar = list->verticalScrollBar();
-        bar->setValue(bar->maximum());
-        QCoreApplication::processEvents();
-        counts << list->textModel()->rowCount();
+    QList<int> shown;
+    const QRect viewport = list->viewport()->rect();
+    for (int y = 0; y < viewport.height();) {
+        const QModelIndex index = list->indexAt(QPoint(2, y));
+        if (!index.isValid())
+            break;
+        shown << index.row();
+        y = list->visualRect(index).bottom() + 1;
     }
-    return counts;
+    return shown;
 }
 
 // A key release with the box emptied: every row.
@@ -176,8 +179,9 @@ private Q_SLOTS:
     void examShowAllKeepsAnswer();
     void examCloseClearsFlag();
 
-    void longListsTakeRowsAsScrolled_data();
-    void longListsTakeRowsAsScrolled();
+    void longListsKnowTheirLength_data();
+    void longListsKnowTheirLength();
+    void rowWithNothingToShowFurtherOn();
     void recordSetHeldUntilRefillOrClose_data();
     void recordSetHeldUntilRefillOrClose();
     void replacedDataFileSeenByNextKey_data();
@@ -599,11 +603,11 @@ void TestLookup::examRowSelectionAligns()
     QFETCH(int, row);
     FrmExam &exam = app->frmExam.show();
     TextListView *view = exam.LstExamInfo[std::size_t(list)];
-    const QRect rect = view->visualRect(view->textModel()->index(row, view->modelColumn()));
+    const QRect rect = view->visualRect(view->textModel()->index(row, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
     QCOMPARE(exam.LstExamInfo[0]->currentRow(), row);
     QCOMPARE(exam.LstExamInfo[1]->currentRow(), row);
-    const QString answer = exam.LstExamInfo[1]->textModel()->text(row, 1);
+    const QString answer = exam.LstExamInfo[1]->textModel()->text(row);
     QCOMPARE(exam.LblAnswer->text(), answer);
     // Assistive technology reads the answer itself, not a fixed name.
     QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(exam.LblAnswer);
@@ -612,7 +616,7 @@ void TestLookup::examRowSelectionAligns()
     QCOMPARE(shown->text(QAccessible::Description), QStringLiteral("答案"));
     // Each list's tip shows its own row in full.
     QCOMPARE(exam.LstExamInfo[1]->toolTip(), answer);
-    QCOMPARE(exam.LstExamInfo[0]->toolTip(), exam.LstExamInfo[0]->textModel()->text(row, 0));
+    QCOMPARE(exam.LstExamInfo[0]->toolTip(), exam.LstExamInfo[0]->textModel()->text(row));
 }
 
 void TestLookup::examShowAllKeepsAnswer()
@@ -641,7 +645,7 @@ void TestLookup::examCloseClearsFlag()
     QCOMPARE(rows(app->frmExam.show().LstExamInfo[0]).size(), 6);
 }
 
-void TestLookup::longListsTakeRowsAsScrolled_data()
+void TestLookup::longListsKnowTheirLength_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("scrolled"); // the list scrolled: 0 questions, 1 answers
@@ -651,11 +655,11 @@ void TestLookup::longListsTakeRowsAsScrolled_data()
     QTest::newRow("exam, scrolling the answers") << "exam" << 1;
 }
 
-void TestLookup::longListsTakeRowsAsScrolled()
+void TestLookup::longListsKnowTheirLength()
 {
     QFETCH(QString, window);
     QFETCH(int, scrolled);
-    const int total = 3 * TextListModel::kBatch + 17;
+    const int total = 3 * ListRows::kBatch + 17;
     QVERIFY(replaceFixtureDatabase(env->folder, manyRows(total, QString())));
 
     const bool chat = window == QLatin1String("chat");
@@ -674,29 +678,43 @@ void TestLookup::longListsTakeRowsAsScrolled()
     QVERIFY(QTest::qWaitForWindowExposed(list));
     QCoreApplication::processEvents();
 
-    // The first rows are there at once, far from all of them.
+    // Every row counts at once, while only the first rows are read.
     TextListModel *model = list->textModel();
-    const int shown = list->viewport()->height() / list->sizeHintForRow(0);
-    QVERIFY2(model->rowCount() > shown, qPrintable(QString::number(model->rowCount())));
-    QVERIFY(model->rowCount() < total);
-    QVERIFY(model->canFetchMore({}));
+    QCOMPARE(model->rowCount(), total);
+    if (other)
+        QCOMPARE(other->textModel()->rowCount(), total);
+    const QList<int> first = rowsOnScreen(list);
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(first.front(), 0);
+    QVERIFY(model->rows()->taken() > first.back());
+    QVERIFY(model->rows()->taken() < total);
+    QVERIFY(model->isReading());
 
-    // Scrolling to the end takes the rest, batch by batch.
-    const QList<int> counts = scrollToEnd(list);
-    QVERIFY(counts.size() >= 2);
-    QCOMPARE(counts.last(), total);
-    QVERIFY(!model->canFetchMore({}));
+    // The scroll bar is right at once: dragged to its end in one move, it
+    // shows the last rows, and it does not grow as they are read.
+    QScrollBar *bar = list->verticalScrollBar();
+    const int maximum = bar->maximum();
+    QVERIFY(maximum > 0);
+    bar->setSliderDown(true);
+    bar->setSliderPosition(maximum);
+    bar->setSliderDown(false);
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->maximum(), maximum);
+    const QList<int> last = rowsOnScreen(list);
+    QVERIFY(!last.isEmpty());
+    QCOMPARE(last.back(), total - 1);
+    QCOMPARE(model->rows()->taken(), total);
+    QVERIFY(!model->isReading());
 
     // The same rows in the same order as the store gives them.
     if (chat) {
         QCOMPARE(rows(list), storeColumn(env->folder, Statements::allChat(), "chatinfo"));
         return;
     }
-    QCOMPARE(rows(other).size(), total);
-    QCOMPARE(rows(list).size(), total);
     const QStringList questions = rows(app->frmExam.get()->LstExamInfo[0]);
     const QStringList answers = rows(app->frmExam.get()->LstExamInfo[1]);
     QCOMPARE(questions, storeColumn(env->folder, Statements::allExam(), "ExamQuestion"));
+    QCOMPARE(answers.size(), total);
     for (int i = 0; i < total; ++i)
         QCOMPARE(answers[i].right(4), questions[i].mid(2, 4));
 
@@ -705,6 +723,33 @@ void TestLookup::longListsTakeRowsAsScrolled()
     list->setCurrentRow(total - 1);
     QCOMPARE(other->currentRow(), total - 1);
     QCOMPARE(exam.LblAnswer->text(), answers.last());
+}
+
+// The lists' statements sort by the column whose null leaves a row out, so
+// such rows come first and the count leaves them out at once. In any other
+// order the count is one too many until the rows are read: the row at the
+// end then goes, once the list is no longer being drawn.
+void TestLookup::rowWithNothingToShowFurtherOn()
+{
+    ListRows rows(1);
+    TextListModel model(&rows, 0);
+    QList<int> removed;
+    connect(&model, &QAbstractItemModel::rowsRemoved, this,
+            [&](const QModelIndex &, int first, int last) { removed << first << last; });
+    const Query byInitials{QStringLiteral("select * from chat order by chatpy"), {}};
+    rows.setReader(TextReader(DataBase(env->folder).RunQuery(byInitials), {QStringLiteral("chatinfo")},
+                              TextReader::Nulls::FirstColumnSkips));
+    QCOMPARE(model.rowCount(), 7);
+    QCOMPARE(model.text(6), QString());
+    QCoreApplication::processEvents();
+    QCOMPARE(removed, (QList<int>{6, 6}));
+    QCOMPARE(model.rowCount(), 6);
+    const QStringList byPinyin = {QStringLiteral("阿弥陀佛"), QStringLiteral("挥手"), QStringLiteral("欢笑"),
+                                  QStringLiteral("鞠躬"), QStringLiteral("空代码"), QStringLiteral("OK手势")};
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row)
+        texts << model.text(row);
+    QCOMPARE(texts, byPinyin);
 }
 
 void TestLookup::recordSetHeldUntilRefillOrClose_data()
@@ -718,7 +763,7 @@ void TestLookup::recordSetHeldUntilRefillOrClose()
 {
     QFETCH(QString, window);
     const bool chat = window == QLatin1String("chat");
-    QVERIFY(replaceFixtureDatabase(env->folder, manyRows(2 * TextListModel::kBatch, QString())));
+    QVERIFY(replaceFixtureDatabase(env->folder, manyRows(2 * ListRows::kBatch, QString())));
     QComboBox *combo = chat ? static_cast<QComboBox *>(app->frmChat.show().CmoChatInfo)
                             : app->frmExam.show().CmoExamInfo;
     // Loading reads every row for the drop-down list and lets go.
@@ -751,14 +796,14 @@ void TestLookup::replacedDataFileSeenByNextKey_data()
     QTest::newRow("chat, short list") << "chat" << 3 << "";
 #ifdef Q_OS_WIN
     // Three batches: after the refused replacement the list still reads on.
-    const int longList = 3 * TextListModel::kBatch;
+    const int longList = 3 * ListRows::kBatch;
     QTest::newRow("chat, long list still reading, then refilled") << "chat" << longList << "refill";
     QTest::newRow("chat, long list still reading, then closed") << "chat" << longList << "close";
     QTest::newRow("exam, long list still reading, then refilled") << "exam" << longList << "refill";
     QTest::newRow("exam, long list still reading, then closed") << "exam" << longList << "close";
 #else
-    QTest::newRow("chat, long list still reading") << "chat" << 2 * TextListModel::kBatch << "";
-    QTest::newRow("exam, long list still reading") << "exam" << 2 * TextListModel::kBatch << "";
+    QTest::newRow("chat, long list still reading") << "chat" << 2 * ListRows::kBatch << "";
+    QTest::newRow("exam, long list still reading") << "exam" << 2 * ListRows::kBatch << "";
 #endif
 }
 
@@ -794,10 +839,10 @@ void TestLookup::replacedDataFileSeenByNextKey()
                                             chat ? "chatinfo" : "ExamQuestion");
         QCOMPARE(old.size(), before);
         QVERIFY(old.first().startsWith(QStringLiteral("旧")));
-        const int taken = model->rowCount();
-        model->fetchMore({});
-        QVERIFY(model->rowCount() > taken);
-        QCOMPARE(model->text(model->rowCount() - 1), old.at(model->rowCount() - 1));
+        const int taken = model->rows()->taken();
+        model->rows()->takeThrough(taken);
+        QVERIFY(model->rows()->taken() > taken);
+        QCOMPARE(model->text(taken), old.at(taken));
         QVERIFY(model->isReading());
         // The list lets go of the old file when it is refilled (here with a
         // short list, read to its end at once) or its window closes.
