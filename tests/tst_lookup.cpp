@@ -146,6 +146,15 @@ class TestLookup : public LookupTest {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // Model changes reach assistive technology only while it is
+        // active: on a desktop whose accessibility bus is switched on (see
+        // atspi-session.sh) the program joins it shortly after its start.
+        QAccessible::setActive(true);
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
+    }
     void init() { setUpEnvironment(); }
     void cleanup()
     {
@@ -182,6 +191,10 @@ private Q_SLOTS:
     void longListsKnowTheirLength_data();
     void longListsKnowTheirLength();
     void rowWithNothingToShowFurtherOn();
+    void listsAsAssistiveTechnologySeesThem_data();
+    void listsAsAssistiveTechnologySeesThem();
+    void examSelectionAsAssistiveTechnologySeesIt_data();
+    void examSelectionAsAssistiveTechnologySeesIt();
     void recordSetHeldUntilRefillOrClose_data();
     void recordSetHeldUntilRefillOrClose();
     void replacedDataFileSeenByNextKey_data();
@@ -723,6 +736,155 @@ void TestLookup::longListsKnowTheirLength()
     list->setCurrentRow(total - 1);
     QCOMPARE(other->currentRow(), total - 1);
     QCOMPARE(exam.LblAnswer->text(), answers.last());
+}
+
+namespace {
+
+// Assistive technology hears of a list's changes only while it is active,
+// which a platform without accessibility (offscreen) cannot be.
+#define SKIP_UNLESS_ACCESSIBILITY_ACTIVE()                                                         \
+    if (!QAccessible::isActive())                                                                  \
+    QSKIP("assistive technology cannot be active on this platform; the test lookup_accessible "    \
+          "runs this on an X server")
+
+// What assistive technology is told of a list, checked against the rows the
+// store gives (`expected`) and the list on the screen: a list of rows in
+// one column, every row counted, the rows on screen shown with their texts,
+// the rows beyond them not, the first and the last row.
+void checkAccessibleList(TextListView *list, const QStringList &expected, const char *when)
+{
+    const QByteArray where = QByteArray(when) + ", " + list->accessibleName().toUtf8();
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(list);
+    QVERIFY2(accessible, where);
+    QCOMPARE(accessible->role(), QAccessible::List);
+    QAccessibleTableInterface *table = accessible->tableInterface();
+    QVERIFY2(table, where);
+    QCOMPARE(table->columnCount(), 1);
+    QCOMPARE(table->rowCount(), int(expected.size()));
+    QCOMPARE(accessible->childCount(), int(expected.size()));
+    if (expected.isEmpty()) {
+        QVERIFY2(!table->cellAt(0, 0), where);
+        return;
+    }
+
+    const QRect onScreen(list->viewport()->mapToGlobal(QPoint()), list->viewport()->size());
+    const QList<int> shown = rowsOnScreen(list);
+    QVERIFY2(!shown.isEmpty(), where);
+    for (const int row : shown) {
+        QAccessibleInterface *cell = table->cellAt(row, 0);
+        QVERIFY2(cell, where);
+        const QByteArray at = where + ", row " + QByteArray::number(row);
+        QVERIFY2(cell->text(QAccessible::Name) == expected[row], at);
+        QVERIFY2(cell->text(QAccessible::Name) == list->textModel()->text(row), at);
+        QVERIFY2(!cell->state().invisible, at);
+        QVERIFY2(onScreen.intersects(cell->rect()), at);
+        QAccessibleInterface *child = accessible->child(row);
+        QVERIFY2(child && child->text(QAccessible::Name) == expected[row], at);
+    }
+    if (shown.back() + 1 < expected.size())
+        QVERIFY2(table->cellAt(shown.back() + 1, 0)->state().invisible, where);
+    QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), expected.first());
+    QCOMPARE(table->cellAt(int(expected.size()) - 1, 0)->text(QAccessible::Name), expected.last());
+    QVERIFY2(!table->cellAt(int(expected.size()), 0), where);
+}
+
+} // namespace
+
+void TestLookup::listsAsAssistiveTechnologySeesThem_data()
+{
+    QTest::addColumn<QString>("list"); // chat, questions, answers
+    QTest::addColumn<int>("rows");     // 0: the small fixture
+    QTest::addColumn<QString>("typed");
+    for (const char *list : {"chat", "questions", "answers"}) {
+        QTest::addRow("%s, small", list) << list << 0 << "h";
+        QTest::addRow("%s, 10,000 rows", list) << list << 10000
+                                               << (qstrcmp(list, "chat") == 0 ? "dz01" : "wt01");
+    }
+}
+
+// At load, after a search and after the box is emptied, in this order in
+// one window, so that what assistive technology learnt before each change
+// is put right by it.
+void TestLookup::listsAsAssistiveTechnologySeesThem()
+{
+    SKIP_UNLESS_ACCESSIBILITY_ACTIVE();
+    QFETCH(QString, list);
+    QFETCH(int, rows);
+    QFETCH(QString, typed);
+    if (rows)
+        QVERIFY(replaceFixtureDatabase(env->folder, manyRows(rows, QString())));
+    const bool chat = list == QLatin1String("chat");
+    const char *column = chat ? "chatinfo" : list == QLatin1String("questions") ? "ExamQuestion" : "ExamAnswer";
+    TextListView *view = nullptr;
+    QComboBox *combo = nullptr;
+    if (chat) {
+        FrmChat &form = app->frmChat.show();
+        view = form.LstChatInfo;
+        combo = form.CmoChatInfo;
+    } else {
+        FrmExam &form = app->frmExam.show();
+        view = form.LstExamInfo[list == QLatin1String("questions") ? 0 : 1];
+        combo = form.CmoExamInfo;
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    const Query all = chat ? Statements::allChat() : Statements::allExam();
+    const Query found = chat ? Statements::chatByInitials(typed) : Statements::examByInitials(typed);
+    const auto nonNull = [&](QStringList texts) {
+        // The chat list leaves out an action without a name; the exam lists
+        // show an empty row for a missing text.
+        if (chat)
+            texts.removeAll(QString());
+        return texts;
+    };
+
+    checkAccessibleList(view, nonNull(storeColumn(env->folder, all, column)), "at load");
+    typeInto(combo, typed);
+    QCoreApplication::processEvents();
+    const QStringList searched = nonNull(storeColumn(env->folder, found, column));
+    QVERIFY(!searched.isEmpty());
+    checkAccessibleList(view, searched, "after a search");
+    emptyBox(combo);
+    QCoreApplication::processEvents();
+    checkAccessibleList(view, nonNull(storeColumn(env->folder, all, column)), "after emptying the box");
+}
+
+void TestLookup::examSelectionAsAssistiveTechnologySeesIt_data()
+{
+    QTest::addColumn<int>("list");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("questions, by assistive technology") << 0 << "accessible";
+    QTest::newRow("answers, by assistive technology") << 1 << "accessible";
+    QTest::newRow("questions, by a click") << 0 << "click";
+    QTest::newRow("answers, by a click") << 1 << "click";
+}
+
+// A row selected in one exam list is the one row selected in both, as
+// assistive technology sees them, whoever selects it.
+void TestLookup::examSelectionAsAssistiveTechnologySeesIt()
+{
+    SKIP_UNLESS_ACCESSIBILITY_ACTIVE();
+    QFETCH(int, list);
+    QFETCH(QString, how);
+    FrmExam &exam = app->frmExam.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&exam));
+    TextListView *view = exam.LstExamInfo[std::size_t(list)];
+    for (const int row : {4, 1}) {
+        if (how == QLatin1String("accessible")) {
+            QVERIFY(QAccessible::queryAccessibleInterface(view)->tableInterface()->selectRow(row));
+        } else {
+            const QRect rect = view->visualRect(view->textModel()->index(row, 0));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+        }
+        for (TextListView *each : exam.LstExamInfo) {
+            QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(each)->tableInterface();
+            const QList<QAccessibleInterface *> selected = table->selectedCells();
+            QCOMPARE(selected.size(), qsizetype(1));
+            QCOMPARE(selected.front()->tableCellInterface()->rowIndex(), row);
+            QCOMPARE(table->selectedRows(), QList<int>{row});
+            QVERIFY(table->cellAt(row, 0)->state().selected);
+        }
+        QCOMPARE(exam.LblAnswer->text(), exam.LstExamInfo[1]->textModel()->text(row));
+    }
 }
 
 // The lists' statements sort by the column whose null leaves a row out, so
