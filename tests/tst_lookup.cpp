@@ -410,6 +410,7 @@ void TestLookup::chatCopyNote_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("note");
     QTest::newRow("click in the list") << Choice::ListClick << 2 << "已复制 /huishou";
+    QTest::newRow("click on the first row") << Choice::ListClick << 0 << "已复制 /amtf";
     QTest::newRow("arrow key in the list") << Choice::ListKey << 3 << "已复制 /jugong";
     QTest::newRow("arrow key in the combo box") << Choice::ComboKey << 5 << "已复制 /ok";
 }
@@ -432,6 +433,12 @@ void TestLookup::chatCopyNote()
     QVERIFY2(row.contains(QPoint(row.center().x(), at.center().y())), "on the chosen row");
     QVERIFY(at.right() <= row.right());
     QVERIFY(chat.rect().contains(at));
+    if (choice != Choice::ComboKey) {
+        // Inside the list's rows, clear of its frame, even on the first row.
+        const QWidget *rows = chat.LstChatInfo->viewport();
+        QVERIFY2(QRect(rows->mapTo(&chat, QPoint()), rows->size()).contains(at),
+                 qPrintable(QStringLiteral("note at %1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())));
+    }
     QCOMPARE(chat.copyNote->focusPolicy(), Qt::NoFocus);
     QVERIFY(chat.copyNote->testAttribute(Qt::WA_TransparentForMouseEvents));
 
