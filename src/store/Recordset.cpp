@@ -5,75 +5,125 @@
 
 #include <sqlcipher/sqlite3.h>
 
-#include <QByteArray>
+#include <algorithm>
+#include <cstring>
 
-// The values of the rows passed while counting, one after another: texts
-// and blobs as their bytes in one buffer, numbers as they are.
+// The values of the rows passed while counting, one row after another in
+// blocks of memory that are filled and never moved: per column a type byte,
+// then a number's 8 bytes, or a text's or blob's length (4 bytes) and bytes.
 struct Recordset::KeptRows {
-    struct Cell {
-        FieldValue::Type type;
-        int length;
-        union {
-            std::int64_t integer;
-            double real;
-            qsizetype offset;
-        };
-    };
-
     void keep(sqlite3_stmt *statement, int columns)
     {
+        // The row's size first, so that it fits whole in a block.
+        std::size_t size = 0;
         for (int c = 0; c < columns; ++c) {
-            Cell cell{FieldValue::Type::Null, 0, {0}};
-            switch (sqlite3_column_type(statement, c)) {
-            case SQLITE_INTEGER:
-                cell.type = FieldValue::Type::Integer;
-                cell.integer = sqlite3_column_int64(statement, c);
+            sqlite3_value *value = sqlite3_column_value(statement, c);
+            m_values[std::size_t(c)] = value;
+            const int type = sqlite3_value_type(value);
+            size += 1
+                + (type == SQLITE_TEXT || type == SQLITE_BLOB ? 4 + std::size_t(sqlite3_value_bytes(value))
+                   : type == SQLITE_NULL                      ? 0
+                                                              : 8);
+        }
+        char *row = room(size);
+        m_rows.push_back(row);
+        for (int c = 0; c < columns; ++c) {
+            sqlite3_value *value = m_values[std::size_t(c)];
+            switch (sqlite3_value_type(value)) {
+            case SQLITE_INTEGER: {
+                *row++ = char(FieldValue::Type::Integer);
+                const std::int64_t v = sqlite3_value_int64(value);
+                std::memcpy(row, &v, 8);
+                row += 8;
                 break;
-            case SQLITE_FLOAT:
-                cell.type = FieldValue::Type::Real;
-                cell.real = sqlite3_column_double(statement, c);
+            }
+            case SQLITE_FLOAT: {
+                *row++ = char(FieldValue::Type::Real);
+                const double v = sqlite3_value_double(value);
+                std::memcpy(row, &v, 8);
+                row += 8;
                 break;
+            }
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
-                cell.type = sqlite3_column_type(statement, c) == SQLITE_TEXT ? FieldValue::Type::Text
-                                                                             : FieldValue::Type::Blob;
+                *row++ = char(sqlite3_value_type(value) == SQLITE_TEXT ? FieldValue::Type::Text
+                                                                       : FieldValue::Type::Blob);
                 // The bytes as they lie (a text needs no terminating NUL here).
-                const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, c));
-                cell.length = sqlite3_column_bytes(statement, c);
-                cell.offset = m_bytes.size();
-                m_bytes.append(bytes, cell.length);
+                const auto *bytes = static_cast<const char *>(sqlite3_value_blob(value));
+                const std::int32_t length = sqlite3_value_bytes(value);
+                std::memcpy(row, &length, 4);
+                if (length > 0)
+                    std::memcpy(row + 4, bytes, std::size_t(length));
+                row += 4 + length;
                 break;
             }
             default:
+                *row++ = char(FieldValue::Type::Null);
                 break;
             }
-            m_cells.push_back(cell);
         }
-        ++rows;
     }
 
-    FieldValue value(long row, int column, int columns) const
+    long rows() const { return long(m_rows.size()); }
+
+    FieldValue value(long row, int column) const
     {
-        const Cell &cell = m_cells[std::size_t(row) * std::size_t(columns) + std::size_t(column)];
-        switch (cell.type) {
-        case FieldValue::Type::Integer:
-            return FieldValue::integer(cell.integer);
-        case FieldValue::Type::Real:
-            return FieldValue::real(cell.real);
-        case FieldValue::Type::Text:
-        case FieldValue::Type::Blob:
-            return FieldValue::text(m_bytes.constData() + cell.offset, cell.length, cell.type);
-        case FieldValue::Type::Null:
-            break;
+        const char *p = m_rows[std::size_t(row)];
+        for (int c = 0;; ++c) {
+            const auto type = FieldValue::Type(*p++);
+            std::size_t size = 0;
+            if (type == FieldValue::Type::Text || type == FieldValue::Type::Blob) {
+                std::int32_t length;
+                std::memcpy(&length, p, 4);
+                if (c == column)
+                    return FieldValue::text(p + 4, length, type);
+                size = 4 + std::size_t(length);
+            } else if (type != FieldValue::Type::Null) {
+                if (c == column) {
+                    if (type == FieldValue::Type::Integer) {
+                        std::int64_t v;
+                        std::memcpy(&v, p, 8);
+                        return FieldValue::integer(v);
+                    }
+                    double v;
+                    std::memcpy(&v, p, 8);
+                    return FieldValue::real(v);
+                }
+                size = 8;
+            } else if (c == column) {
+                return FieldValue();
+            }
+            p += size;
         }
-        return FieldValue();
     }
 
-    long rows = 0;
+    explicit KeptRows(int columns) : m_values(std::size_t(columns)) {}
 
 private:
-    std::vector<Cell> m_cells;
-    QByteArray m_bytes;
+    // Blocks small enough to come from the heap that the process keeps,
+    // rather than from pages the system has to clear each time.
+    static constexpr std::size_t kBlock = 64 * 1024;
+
+    char *room(std::size_t size)
+    {
+        if (m_blocks.empty() || m_free + size > m_blocks.back().size) {
+            const std::size_t blockSize = std::max(size, kBlock);
+            m_blocks.push_back({std::make_unique<char[]>(blockSize), blockSize});
+            m_free = 0;
+        }
+        char *at = m_blocks.back().bytes.get() + m_free;
+        m_free += size;
+        return at;
+    }
+
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size;
+    };
+    std::vector<Block> m_blocks;
+    std::size_t m_free = 0;
+    std::vector<const char *> m_rows;
+    std::vector<sqlite3_value *> m_values;
 };
 
 std::unique_ptr<Recordset> Recordset::open(std::shared_ptr<Connection> connection,
@@ -83,6 +133,8 @@ std::unique_ptr<Recordset> Recordset::open(std::shared_ptr<Connection> connectio
     std::unique_ptr<Recordset> records(new Recordset);
     records->m_connection = std::move(connection);
     records->m_statement = std::make_unique<PreparedStatement>(records->m_connection->handle());
+    records->m_sql = sql;
+    records->m_parameters = parameters;
     if (!records->m_statement->prepare(sql, parameters, error))
         return nullptr;
     sqlite3_stmt *statement = records->m_statement->handle();
@@ -148,7 +200,7 @@ void Recordset::MoveNext()
     if (!m_open || m_atEnd)
         return;
     if (m_kept) {
-        m_atEnd = ++m_keptRow >= m_kept->rows;
+        m_atEnd = ++m_keptRow >= m_kept->rows();
         return;
     }
     step();
@@ -158,19 +210,19 @@ void Recordset::keepTheRest()
 {
     // The rows before the current one were passed already; the current one
     // and the rest are kept as they are passed.
-    auto kept = std::make_unique<KeptRows>();
-    sqlite3_stmt *statement = m_statement->handle();
     const int columns = columnCount();
+    auto kept = std::make_unique<KeptRows>(columns);
+    sqlite3_stmt *statement = m_statement->handle();
     const long before = m_rowsRead - 1;
     kept->keep(statement, columns);
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
         kept->keep(statement, columns);
     if (rc == SQLITE_DONE)
-        m_count = before + kept->rows;
+        m_count = before + kept->rows();
     else
         m_countError = m_connection->lastError();
-    m_rowsRead = before + kept->rows;
+    m_rowsRead = before + kept->rows();
     m_kept = std::move(kept);
     m_keptRow = 0;
 }
@@ -192,9 +244,35 @@ std::optional<long> Recordset::countToEnd()
 
 long Recordset::RecordCount()
 {
-    if (!m_count && m_open && !m_atEnd && !m_kept)
-        keepTheRest();
+    if (!m_count && m_open && !m_atEnd && !m_kept) {
+        // A sorted result was sorted in full before its first row came:
+        // passing its rows costs little, and they are kept so that it is
+        // not sorted again. Rows that come straight from a table or an
+        // index in their order are counted by a second pass of the same
+        // statement, in the same read transaction, stepped without reading
+        // a column: cheaper than keeping every value of every row.
+        if (sqlite3_stmt_status(m_statement->handle(), SQLITE_STMTSTATUS_SORT, 0) > 0)
+            keepTheRest();
+        else
+            m_count = countAgain();
+    }
     return m_count.value_or(-1);
+}
+
+std::optional<long> Recordset::countAgain()
+{
+    PreparedStatement copy(m_connection->handle());
+    if (!copy.prepare(m_sql, m_parameters, m_countError))
+        return std::nullopt;
+    long rows = 0;
+    int rc;
+    while ((rc = sqlite3_step(copy.handle())) == SQLITE_ROW)
+        ++rows;
+    if (rc != SQLITE_DONE) {
+        m_countError = m_connection->lastError();
+        return std::nullopt;
+    }
+    return rows;
 }
 
 void Recordset::Close()
@@ -241,7 +319,7 @@ std::optional<FieldValue> Recordset::Fields(int column) const
     if (!m_open || m_atEnd || column < 0 || column >= columnCount())
         return std::nullopt;
     if (m_kept)
-        return m_kept->value(m_keptRow, column, columnCount());
+        return m_kept->value(m_keptRow, column);
     sqlite3_stmt *statement = m_statement->handle();
     switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER:

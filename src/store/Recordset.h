@@ -34,11 +34,12 @@ public:
     bool isBOF() const { return m_empty; }
     bool isEOF() const { return m_atEnd; }
     // The number of rows of the result. Rows not yet read are counted the
-    // first time this is asked, by passing them: the statement runs on to
-    // its end (it runs once, a sorted result is not sorted again) and the
-    // rows passed are kept, so that moving on reads them from memory. -1
-    // when it can no longer be known (closed before anyone asked), or when
-    // counting fails (`countError` tells why; the rows passed before the
+    // first time this is asked, in the same read transaction: a sorted
+    // result runs on to its end and the rows passed are kept, so that it is
+    // not sorted again and moving on reads them from memory; other results
+    // are counted by a second pass of the statement that reads no column.
+    // -1 when it can no longer be known (closed before anyone asked), or
+    // when counting fails (`countError` tells why; rows passed before the
     // failure can still be read).
     long RecordCount();
     QString countError() const { return m_countError; }
@@ -73,11 +74,15 @@ private:
     void keepTheRest();
     // Steps to the end without keeping them: the rows in all.
     std::optional<long> countToEnd();
+    // Steps a copy of the statement through all its rows.
+    std::optional<long> countAgain();
 
     struct KeptRows;
 
     std::shared_ptr<Connection> m_connection;
     std::unique_ptr<PreparedStatement> m_statement;
+    QString m_sql;
+    QStringList m_parameters;
     std::vector<QString> m_names;
     std::unique_ptr<KeptRows> m_kept; // once counted: the rows from then on
     long m_keptRow = 0;               // the current one among them
