@@ -10,7 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "store/Collation.h"
+
+#include <random>
+
 #include <sqlcipher/sqlite3.h>
+#include <unicode/ucol.h>
 
 namespace {
 
@@ -53,6 +58,7 @@ private Q_SLOTS:
     void separateConnections();
     void statusCountsWhenRead_data();
     void statusCountsWhenRead();
+    void textOrderAsTheCollatorHasIt();
     void rowsReadTheSameAfterCounting_data();
     void rowsReadTheSameAfterCounting();
     void rowsAsTheyWereWhenQueried();
@@ -377,6 +383,64 @@ void TestStore::statusCountsWhenRead()
     QCOMPARE(status.text(), QStringLiteral("查询到10 条记录"));
     if (records && then != QLatin1String("close"))
         QCOMPARE(records->RecordCount(), 10L);
+}
+
+// The text order takes a short way where the first differing characters
+// decide: it must give every pair of texts the order the collator itself
+// gives them. Random texts from characters of many kinds (Chinese, Latin of
+// both cases, digits, punctuation, full-width forms, kana, Hangul, Bopomofo,
+// combining marks, characters beyond the Basic Multilingual Plane, broken
+// UTF-8), many of them sharing a beginning.
+void TestStore::textOrderAsTheCollatorHasIt()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator *reference = ucol_open("zh", &status);
+    QVERIFY(U_SUCCESS(status));
+    ucol_setStrength(reference, UCOL_SECONDARY);
+    const QStringList pieces = {
+        QStringLiteral("挥"), QStringLiteral("手"), QStringLiteral("长"), QStringLiteral("行"),
+        QStringLiteral("重"), QStringLiteral("阿"), QStringLiteral("啊"), QStringLiteral("吖"),
+        QStringLiteral("一"), QStringLiteral("乙"), QStringLiteral("龘"), QStringLiteral("〇"),
+        QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("Z"),
+        QStringLiteral("0"), QStringLiteral("9"), QStringLiteral(" "), QStringLiteral("-"),
+        QStringLiteral("，"), QStringLiteral("？"), QStringLiteral("?"), QStringLiteral("Ａ"),
+        QStringLiteral("ａ"), QStringLiteral("あ"), QStringLiteral("ア"), QStringLiteral("ｱ"),
+        QStringLiteral("가"), QStringLiteral("ㄱ"), QStringLiteral("ㄅ"), QStringLiteral("ㄆ"),
+        QStringLiteral("é"), QStringLiteral("e\u0301"), QStringLiteral("\u0301"), QStringLiteral("ß"),
+        QStringLiteral("ǚ"), QStringLiteral("ü"), QStringLiteral("l·"), QStringLiteral("\U0001F600"),
+        QStringLiteral("\U00020000"), QStringLiteral("\t"), QStringLiteral("\uFFFD"), QStringLiteral("ﬁ"),
+    };
+    std::mt19937 random(20260101);
+    std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
+    std::uniform_int_distribution<int> length(0, 8);
+    const auto text = [&] {
+        QString t;
+        for (int n = length(random); n > 0; --n)
+            t += pieces[pick(random)];
+        return t.toUtf8();
+    };
+    const auto sign = [](int r) { return r < 0 ? -1 : r > 0 ? 1 : 0; };
+    for (int i = 0; i < 100000; ++i) {
+        QByteArray a = text();
+        QByteArray b = i % 2 ? text() : a + text();
+        if (i % 3 == 0)
+            b = a.left(int(a.size()) / 2) + text();
+        if (i % 50 == 0)
+            b.append(char(0xE6)); // a broken character at the end
+        UErrorCode compareStatus = U_ZERO_ERROR;
+        const int expected =
+            sign(ucol_strcollUTF8(reference, a.constData(), int(a.size()), b.constData(), int(b.size()),
+                                  &compareStatus));
+        if (U_FAILURE(compareStatus))
+            continue; // broken UTF-8 the collator refuses
+        const int got = sign(Collation::compare(a.constData(), int(a.size()), b.constData(), int(b.size())));
+        if (got != expected)
+            QFAIL(qPrintable(QStringLiteral("\"%1\" against \"%2\": %3, the collator says %4")
+                                 .arg(QString::fromUtf8(a), QString::fromUtf8(b))
+                                 .arg(got)
+                                 .arg(expected)));
+    }
+    ucol_close(reference);
 }
 
 void TestStore::rowsReadTheSameAfterCounting_data()
