@@ -18,7 +18,14 @@ done
 
 if [ -z "${MARSHVEIL_IN_ATSPI_SESSION:-}" ]; then
   export MARSHVEIL_IN_ATSPI_SESSION=1
-  exec dbus-run-session -- "$0" "$@"
+  # A runtime folder of its own: the accessibility bus puts its socket
+  # there, which would otherwise be shared with any other such session.
+  runtime=$(mktemp -d)
+  chmod 700 "$runtime"
+  status=0
+  XDG_RUNTIME_DIR="$runtime" dbus-run-session -- "$0" "$@" || status=$?
+  rm -rf "$runtime"
+  exit "$status"
 fi
 
 # Switch the accessibility bus on, as a screen reader's start does: Qt then

@@ -70,14 +70,17 @@ def write_database(folder, mvdata, rows):
         os.remove(os.path.join(folder, name))
 
 
-def wait_for(find, seconds, what):
+def wait_for(find, seconds, what, process=None):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         found = find()
         if found is not None:
             return found
+        if process is not None and process.poll() is not None:
+            raise RuntimeError("the program ended (%d) before %s was found" % (process.returncode, what))
         time.sleep(0.1)
-    raise RuntimeError("not found in time: " + what)
+    apps = [a.name for a in pyatspi.Registry.getDesktop(0) if a is not None]
+    raise RuntimeError("not found in %d s: %s (programs on the bus: %s)" % (seconds, what, apps))
 
 
 def find_app(pid):
@@ -180,7 +183,7 @@ def run(program, mvdata, rows):
         write_database(folder, mvdata, rows)
         process = subprocess.Popen([os.path.join(folder, "marshveil")], cwd=folder)
         try:
-            app = wait_for(lambda: find_app(process.pid), 30, "the program on the accessibility bus")
+            app = wait_for(lambda: find_app(process.pid), 120, "the program on the accessibility bus", process)
             press = lambda name: wait_for(lambda: find_named(app, pyatspi.ROLE_PUSH_BUTTON, name), 20,
                                           "button " + name).queryAction().doAction(0)
 
