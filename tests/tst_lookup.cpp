@@ -152,8 +152,10 @@ private Q_SLOTS:
         // active: on a desktop whose accessibility bus is switched on (see
         // atspi-session.sh) the program joins it shortly after its start.
         QAccessible::setActive(true);
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-            QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")
+            && !QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
+            qWarning("assistive technology did not become active on %s",
+                     qPrintable(QGuiApplication::platformName()));
     }
     void init() { setUpEnvironment(); }
     void cleanup()
