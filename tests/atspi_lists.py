@@ -158,6 +158,20 @@ def click(accessible):
     time.sleep(0.3)
 
 
+def check_selection(questions, answers, rows):
+    """A row selected in one exam list, as a screen reader selects it, is
+    the one row selected in both."""
+    for chosen, row in ((questions, 5), (answers, 2), (questions, rows - 1)):
+        chosen.queryTable().addRowSelection(row)
+        time.sleep(0.3)
+        for lst in (questions, answers):
+            table = lst.queryTable()
+            selected = list(table.getSelectedRows())
+            check(selected == [row], "%d rows, row %d selected in %s: %s sees rows %s selected"
+                  % (rows, row, chosen.name, lst.name, selected))
+    print("%d rows, exam selection: one row, the same in both lists" % rows, flush=True)
+
+
 def type_into(combo, keys):
     """Replaces the combo box's text by typing, as the player does."""
     click(combo)
@@ -214,6 +228,7 @@ def run(program, mvdata, rows):
             erase(combo, 5)
             for lst, make in ((questions, question), (answers, answer)):
                 check_list(lst, everything(make), "%d rows, exam after emptying the box" % rows)
+            check_selection(questions, answers, rows)
         finally:
             process.terminate()
             process.wait(10)
