@@ -66,6 +66,8 @@ private Q_SLOTS:
     void calculator_data();
     void calculator();
     void resultStaysUntilPressed();
+    void wholeResult_data();
+    void wholeResult();
     void filledBoxesShowTheirStart_data();
     void filledBoxesShowTheirStart();
 
@@ -272,6 +274,44 @@ void TestLauncher::resultStaysUntilPressed()
     QTest::mouseClick(main->CmdStarStone, Qt::LeftButton);
     QTest::keyClicks(main->TxtStarStone[1], QStringLiteral("9"));
     QCOMPARE(main->TxtStarStone[2]->text(), QStringLiteral("1600"));
+}
+
+void TestLauncher::wholeResult_data()
+{
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("short") << "100" << "5" << "1600" << true;
+    QTest::newRow("2^50") << "1" << "51" << "1.12589990684262E+15" << false;
+    QTest::newRow("the smallest") << "1" << "-1073" << "4.94065645841247E-324" << false;
+    QTest::newRow("the smallest, negative") << "-1" << "-1073" << "-4.94065645841247E-324" << false;
+}
+
+// The result box keeps its designed size; a result too long for it shows
+// whole in its tooltip, and assistive technology reads it whole.
+void TestLauncher::wholeResult()
+{
+    QFETCH(QString, cost);
+    QFETCH(QString, level);
+    QFETCH(QString, result);
+    QFETCH(bool, fits);
+    TextBox *box = main->TxtStarStone[2];
+    main->TxtStarStone[0]->setText(cost);
+    main->TxtStarStone[1]->setText(level);
+    QTest::mouseClick(main->CmdStarStone, Qt::LeftButton);
+    QCOMPARE(box->text(), result);
+    QCOMPARE(box->size(), QSize(93, 18));
+    QCOMPARE(box->textFits(), fits);
+    QCOMPARE(box->fontMetrics().horizontalAdvance(result) < box->width(), fits);
+    QCOMPARE(box->toolTip(), fits ? QString() : result);
+    QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value), result);
+    // A short result after a long one takes the tip away again.
+    main->TxtStarStone[0]->setText(QStringLiteral("3"));
+    main->TxtStarStone[1]->setText(QStringLiteral("0"));
+    QTest::mouseClick(main->CmdStarStone, Qt::LeftButton);
+    QCOMPARE(box->text(), QStringLiteral("1.5"));
+    QCOMPARE(box->toolTip(), QString());
 }
 
 void TestLauncher::filledBoxesShowTheirStart_data()

@@ -10,7 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "store/Collation.h"
+
+#include <random>
+
 #include <sqlcipher/sqlite3.h>
+#include <unicode/ucol.h>
 
 namespace {
 
@@ -29,6 +34,8 @@ struct PasswordOverride {
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Query)
 
 class TestStore : public QObject {
     Q_OBJECT
@@ -51,6 +58,9 @@ private Q_SLOTS:
     void separateConnections();
     void statusCountsWhenRead_data();
     void statusCountsWhenRead();
+    void textOrderAsTheCollatorHasIt();
+    void rowsReadTheSameAfterCounting_data();
+    void rowsReadTheSameAfterCounting();
     void rowsAsTheyWereWhenQueried();
     void queryThatWritesRunsOnce();
     void unreadableWithoutKey();
@@ -373,6 +383,122 @@ void TestStore::statusCountsWhenRead()
     QCOMPARE(status.text(), QStringLiteral("查询到10 条记录"));
     if (records && then != QLatin1String("close"))
         QCOMPARE(records->RecordCount(), 10L);
+}
+
+// The text order takes a short way where the first differing characters
+// decide: it must give every pair of texts the order the collator itself
+// gives them. Random texts from characters of many kinds (Chinese, Latin of
+// both cases, digits, punctuation, full-width forms, kana, Hangul, Bopomofo,
+// combining marks, characters beyond the Basic Multilingual Plane, broken
+// UTF-8), many of them sharing a beginning.
+void TestStore::textOrderAsTheCollatorHasIt()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator *reference = ucol_open("zh", &status);
+    QVERIFY(U_SUCCESS(status));
+    ucol_setStrength(reference, UCOL_SECONDARY);
+    const QStringList pieces = {
+        QStringLiteral("挥"), QStringLiteral("手"), QStringLiteral("长"), QStringLiteral("行"),
+        QStringLiteral("重"), QStringLiteral("阿"), QStringLiteral("啊"), QStringLiteral("吖"),
+        QStringLiteral("一"), QStringLiteral("乙"), QStringLiteral("龘"), QStringLiteral("〇"),
+        QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("Z"),
+        QStringLiteral("0"), QStringLiteral("9"), QStringLiteral(" "), QStringLiteral("-"),
+        QStringLiteral("，"), QStringLiteral("？"), QStringLiteral("?"), QStringLiteral("Ａ"),
+        QStringLiteral("ａ"), QStringLiteral("あ"), QStringLiteral("ア"), QStringLiteral("ｱ"),
+        QStringLiteral("가"), QStringLiteral("ㄱ"), QStringLiteral("ㄅ"), QStringLiteral("ㄆ"),
+        QStringLiteral("é"), QStringLiteral("e\u0301"), QStringLiteral("\u0301"), QStringLiteral("ß"),
+        QStringLiteral("ǚ"), QStringLiteral("ü"), QStringLiteral("l·"), QStringLiteral("\U0001F600"),
+        QStringLiteral("\U00020000"), QStringLiteral("\t"), QStringLiteral("\uFFFD"), QStringLiteral("ﬁ"),
+    };
+    std::mt19937 random(20260101);
+    std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
+    std::uniform_int_distribution<int> length(0, 8);
+    const auto text = [&] {
+        QString t;
+        for (int n = length(random); n > 0; --n)
+            t += pieces[pick(random)];
+        return t.toUtf8();
+    };
+    const auto sign = [](int r) { return r < 0 ? -1 : r > 0 ? 1 : 0; };
+    for (int i = 0; i < 100000; ++i) {
+        QByteArray a = text();
+        QByteArray b = i % 2 ? text() : a + text();
+        if (i % 3 == 0)
+            b = a.left(int(a.size()) / 2) + text();
+        if (i % 50 == 0)
+            b.append(char(0xE6)); // a broken character at the end
+        UErrorCode compareStatus = U_ZERO_ERROR;
+        const int expected =
+            sign(ucol_strcollUTF8(reference, a.constData(), int(a.size()), b.constData(), int(b.size()),
+                                  &compareStatus));
+        if (U_FAILURE(compareStatus))
+            continue; // broken UTF-8 the collator refuses
+        const int got = sign(Collation::compare(a.constData(), int(a.size()), b.constData(), int(b.size())));
+        if (got != expected)
+            QFAIL(qPrintable(QStringLiteral("\"%1\" against \"%2\": %3, the collator says %4")
+                                 .arg(QString::fromUtf8(a), QString::fromUtf8(b))
+                                 .arg(got)
+                                 .arg(expected)));
+    }
+    ucol_close(reference);
+}
+
+void TestStore::rowsReadTheSameAfterCounting_data()
+{
+    QTest::addColumn<Query>("query");
+    QTest::addColumn<int>("countAfter"); // rows read before the count is asked
+
+    const struct {
+        const char *name;
+        Query query;
+    } statements[] = {
+        {"every action", Statements::allChat()},
+        {"actions by initials, sorted", Statements::chatByInitials(QStringLiteral("k"))},
+        {"an action by name", Statements::chatByName(QStringLiteral("双份"))},
+        {"every question", Statements::allExam()},
+        {"questions by initials, sorted", Statements::examByInitials(QString())},
+    };
+    for (const auto &s : statements) {
+        for (int after : {0, 1, 2, 100}) {
+            QTest::addRow("%s, counted after %d rows", s.name, after) << s.query << after;
+        }
+    }
+}
+
+void TestStore::rowsReadTheSameAfterCounting()
+{
+    // Counting passes the rows not yet read and keeps them: every column of
+    // every row reads afterwards as it would have without the count, nulls,
+    // empty texts and numbers included.
+    QFETCH(Query, query);
+    QFETCH(int, countAfter);
+    const DataBase db(m_folder);
+    const auto everyField = [](Recordset &records) {
+        QStringList fields;
+        for (int c = 0; c < records.columnCount(); ++c) {
+            const auto value = records.Fields(c);
+            fields << (value ? QStringLiteral("%1:%2").arg(int(value->type())).arg(value->toDisplayText())
+                             : QStringLiteral("missing"));
+        }
+        return fields.join(QLatin1Char('|'));
+    };
+    // Without a status, which would count the rows at once.
+    QStringList expected;
+    long rows = 0;
+    for (auto plain = db.RunQuery(query); !plain->isEOF(); plain->MoveNext(), ++rows)
+        expected << everyField(*plain);
+
+    auto records = db.RunQuery(query);
+    QStringList read;
+    for (int i = 0; i < countAfter && !records->isEOF(); ++i, records->MoveNext())
+        read << everyField(*records);
+    QCOMPARE(records->RecordCount(), rows);
+    QCOMPARE(records->isEOF(), read.size() == rows);
+    for (; !records->isEOF(); records->MoveNext())
+        read << everyField(*records);
+    QCOMPARE(read, expected);
+    QVERIFY(!records->Fields(0));
+    QCOMPARE(records->RecordCount(), rows);
 }
 
 void TestStore::rowsAsTheyWereWhenQueried()

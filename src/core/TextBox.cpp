@@ -4,8 +4,49 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
-TextBox::TextBox(QWidget *parent) : QLineEdit(parent) {}
+TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] { updateWholeTextTip(); });
+}
+
+void TextBox::setWholeTextTip(bool on)
+{
+    m_wholeTextTip = on;
+    updateWholeTextTip();
+}
+
+bool TextBox::textFits() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    QRect room = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    room = room.marginsRemoved(textMargins());
+    // A line edit keeps 2 pixels clear on each side of its text.
+    const int margin = 2;
+    return fontMetrics().horizontalAdvance(text()) <= room.width() - 2 * margin;
+}
+
+void TextBox::updateWholeTextTip()
+{
+    if (m_wholeTextTip)
+        setToolTip(textFits() ? QString() : text());
+}
+
+void TextBox::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    updateWholeTextTip();
+}
+
+void TextBox::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        updateWholeTextTip();
+}
 
 void TextBox::fill(const QString &text)
 {

@@ -22,6 +22,11 @@ public:
     explicit TextBox(QWidget *parent = nullptr);
 
     void setDigitsOnly(bool on) { m_digitsOnly = on; }
+    // With `on`, a text too long for the box is shown whole in its tooltip
+    // (the box keeps no tooltip of its own then).
+    void setWholeTextTip(bool on);
+    // Whether the whole text fits in the box as it is drawn.
+    bool textFits() const;
 
     // Puts a text in the box as the program fills it: the caret goes to
     // the start, so that the player reads the text from its beginning
@@ -39,8 +44,13 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void updateWholeTextTip();
+
     bool m_digitsOnly = false;
+    bool m_wholeTextTip = false;
     bool m_selectOnRelease = false;
 };

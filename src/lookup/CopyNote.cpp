@@ -59,10 +59,14 @@ void CopyNote::showFor(const QString &code, const QWidget *anchor, QRect row)
     if (row.isEmpty())
         row = anchor->rect();
     const QRect inWindow(anchor->mapTo(window, row.topLeft()), row.size());
+    // Inside the anchor (a list's rows, clear of its frame) where it fits,
+    // else inside the window.
+    QRect bounds(anchor->mapTo(window, QPoint()), anchor->size());
+    if (bounds.width() < width() || bounds.height() < height())
+        bounds = window->rect();
     const int gap = 2;
-    const QPoint at(qBound(0, inWindow.right() - gap - width(), qMax(0, window->width() - width())),
-                    qBound(0, inWindow.center().y() - height() / 2,
-                           qMax(0, window->height() - height())));
+    const QPoint at(qBound(bounds.left(), inWindow.right() - gap - width(), bounds.right() + 1 - width()),
+                    qBound(bounds.top(), inWindow.center().y() - height() / 2, bounds.bottom() + 1 - height()));
     move(at);
     raise();
     show();
