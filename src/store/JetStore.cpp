@@ -254,10 +254,26 @@ std::vector<int> withLetters(const StoredTable &table, const QByteArray &prefix)
                                             [&](int row) { return comparedTo(row) < 0; });
     const auto last = std::partition_point(first, table.byLetters.end(),
                                            [&](int row) { return comparedTo(row) == 0; });
-    std::vector<int> rows(first, last);
     const std::vector<int> &place = table.place;
-    std::sort(rows.begin(), rows.end(),
-              [&](int a, int b) { return place[std::size_t(a)] < place[std::size_t(b)]; });
+    const std::size_t found = std::size_t(last - first);
+    if (found * 8 < std::size_t(table.rows)) {
+        // A few: put in order by their places.
+        std::vector<int> rows(first, last);
+        std::sort(rows.begin(), rows.end(),
+                  [&](int a, int b) { return place[std::size_t(a)] < place[std::size_t(b)]; });
+        return rows;
+    }
+    // Many (every row, for an empty prefix): marked, then taken in order.
+    std::vector<char> marked(std::size_t(table.rows), 0);
+    for (auto it = first; it != last; ++it)
+        marked[std::size_t(place[std::size_t(*it)])] = 1;
+    std::vector<int> rows;
+    rows.reserve(found);
+    const std::vector<int> &ordered = *table.ordered;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        if (marked[i])
+            rows.push_back(ordered[i]);
+    }
     return rows;
 }
 
