@@ -231,7 +231,7 @@ void FrmMain::Form_Load()
         // until the program closes).
         placeByOuterSize([this, screen] {
             Settings &s = m_app.settings;
-            Settings::storePosition(s.MainWindowPos[0], screen.width() - Width());
+            s.placeMainWindowFlushRight(screen, Width());
             setLeft(s.MainWindowPos[0]);
             setTop(s.MainWindowPos[1]);
         });
