@@ -2,6 +2,7 @@
 // and its label's place, the outline of each marker shape, and what the
 // marker accepts.
 #include "maptools/MapMath.h"
+#include "maptools/OptionCodes.h"
 #include "maptools/RangeMarker.h"
 
 #include <QTest>
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void shapeOutline();
     void markerAccepts_data();
     void markerAccepts();
+    void optionCodes_data();
+    void optionCodes();
 };
 
 void TestMapMath::scaleFactor_data()
@@ -231,6 +234,42 @@ void TestMapMath::markerAccepts()
     QCOMPARE(read(), accepted ? value : before);
     // Whoever draws the marker hears of each change, and only of changes.
     QCOMPARE(changes, accepted ? 1 : 0);
+}
+
+void TestMapMath::optionCodes_data()
+{
+    // What the options window shows for a stored code (-1: nothing chosen,
+    // the control left as it is).
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("shape"); // a list of six shapes
+    QTest::addColumn<int>("fill");  // a list of eight fills
+    QTest::addColumn<int>("corner");
+    QTest::addColumn<int>("docking"); // 1 ticked, 0 cleared
+    QTest::newRow("0") << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("1") << 1 << 1 << 1 << 1 << 1;
+    QTest::newRow("3: the last corner") << 3 << 3 << 3 << 3 << -1;
+    QTest::newRow("4: no corner") << 4 << 4 << 4 << -1 << -1;
+    QTest::newRow("5: the last shape") << 5 << 5 << 5 << -1 << -1;
+    QTest::newRow("6: no shape") << 6 << -1 << 6 << -1 << -1;
+    QTest::newRow("7: the last fill") << 7 << -1 << 7 << -1 << -1;
+    QTest::newRow("8: no fill") << 8 << -1 << -1 << -1 << -1;
+    QTest::newRow("-1") << -1 << -1 << -1 << -1 << -1;
+    QTest::newRow("-32768") << -32768 << -1 << -1 << -1 << -1;
+    QTest::newRow("32767") << 32767 << -1 << -1 << -1 << -1;
+}
+
+void TestMapMath::optionCodes()
+{
+    QFETCH(int, code);
+    QFETCH(int, shape);
+    QFETCH(int, fill);
+    QFETCH(int, corner);
+    QFETCH(int, docking);
+    QCOMPARE(OptionCodes::listEntry(code, 6).value_or(-1), shape);
+    QCOMPARE(OptionCodes::listEntry(code, 8).value_or(-1), fill);
+    QCOMPARE(OptionCodes::cornerButton(code).value_or(-1), corner);
+    const auto ticked = OptionCodes::dockingTicked(code);
+    QCOMPARE(ticked ? int(*ticked) : -1, docking);
 }
 
 QTEST_APPLESS_MAIN(TestMapMath)
