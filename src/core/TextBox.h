@@ -1,19 +1,10 @@
 // A one-line text box with the two behaviours that the program's number boxes
 // share: the whole text is selected when the box gets the focus, and only the
-// digits 0-9 and backspace can be typed (everything else, the keyboard's
-// copy, cut and paste included, is dropped). Text can still arrive through
+// keys TextInput lets through can be typed. Text can still arrive through
 // the box's context menu.
 #pragma once
 
 #include <QLineEdit>
-
-namespace TextInput {
-// Whether a typed character code passes the digits-only filter.
-constexpr bool isDigitOrBackspace(int code)
-{
-    return code == 8 || (code >= 48 && code <= 57);
-}
-} // namespace TextInput
 
 class TextBox : public QLineEdit {
     Q_OBJECT
