@@ -1,5 +1,7 @@
 #include "CopyNote.h"
 
+#include "LookupLayout.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -56,18 +58,10 @@ void CopyNote::showFor(const QString &code, const QWidget *anchor, QRect row)
     setAccessibleName(text);
     adjustSize();
 
-    if (row.isEmpty())
-        row = anchor->rect();
-    const QRect inWindow(anchor->mapTo(window, row.topLeft()), row.size());
-    // Inside the anchor (a list's rows, clear of its frame) where it fits,
-    // else inside the window.
-    QRect bounds(anchor->mapTo(window, QPoint()), anchor->size());
-    if (bounds.width() < width() || bounds.height() < height())
-        bounds = window->rect();
-    const int gap = 2;
-    const QPoint at(qBound(bounds.left(), inWindow.right() - gap - width(), bounds.right() + 1 - width()),
-                    qBound(bounds.top(), inWindow.center().y() - height() / 2, bounds.bottom() + 1 - height()));
-    move(at);
+    const QRect list(anchor->mapTo(window, QPoint()), anchor->size());
+    const QRect inWindow =
+        row.isEmpty() ? QRect() : QRect(anchor->mapTo(window, row.topLeft()), row.size());
+    move(LookupLayout::copyNotePosition(inWindow, list, size(), window->rect()));
     raise();
     show();
 
