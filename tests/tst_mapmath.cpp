@@ -29,6 +29,8 @@ private Q_SLOTS:
     void markerAccepts();
     void optionCodes_data();
     void optionCodes();
+    void markerDrawing_data();
+    void markerDrawing();
 };
 
 void TestMapMath::scaleFactor_data()
@@ -270,6 +272,41 @@ void TestMapMath::optionCodes()
     QCOMPARE(OptionCodes::cornerButton(code).value_or(-1), corner);
     const auto ticked = OptionCodes::dockingTicked(code);
     QCOMPARE(ticked ? int(*ticked) : -1, docking);
+}
+
+void TestMapMath::markerDrawing_data()
+{
+    using Figure = MapMath::MarkerDrawing::Figure;
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("fill");
+    QTest::addColumn<Figure>("figure");
+    QTest::addColumn<bool>("smooth");
+    QTest::addColumn<int>("brush"); // Qt::BrushStyle
+    QTest::newRow("rectangle, solid") << 0 << 0 << Figure::Rectangle << false << int(Qt::SolidPattern);
+    QTest::newRow("square, hollow") << 1 << 1 << Figure::Rectangle << false << int(Qt::NoBrush);
+    QTest::newRow("oval, across") << 2 << 2 << Figure::Ellipse << true << int(Qt::HorPattern);
+    QTest::newRow("circle, down") << 3 << 3 << Figure::Ellipse << true << int(Qt::VerPattern);
+    QTest::newRow("rounded rectangle, up the diagonal")
+        << 4 << 4 << Figure::RoundedRectangle << true << int(Qt::BDiagPattern);
+    QTest::newRow("rounded square, down the diagonal")
+        << 5 << 5 << Figure::RoundedRectangle << true << int(Qt::FDiagPattern);
+    QTest::newRow("crossed") << 0 << 6 << Figure::Rectangle << false << int(Qt::CrossPattern);
+    QTest::newRow("crossed diagonally") << 0 << 7 << Figure::Rectangle << false << int(Qt::DiagCrossPattern);
+}
+
+void TestMapMath::markerDrawing()
+{
+    using Figure = MapMath::MarkerDrawing::Figure;
+    QFETCH(int, shape);
+    QFETCH(int, fill);
+    QFETCH(Figure, figure);
+    QFETCH(bool, smooth);
+    QFETCH(int, brush);
+    const MapMath::MarkerDrawing drawing = MapMath::markerDrawing(shape, fill);
+    QCOMPARE(drawing.figure, figure);
+    QCOMPARE(drawing.smooth, smooth);
+    QCOMPARE(int(drawing.fill), brush);
+    QCOMPARE(MapMath::cornerRadius(QRectF(0, 0, 120, 60)), 10.0);
 }
 
 QTEST_APPLESS_MAIN(TestMapMath)
