@@ -3,6 +3,7 @@
 #include "App.h"
 #include "ControlArray.h"
 #include "Placement.h"
+#include "PlainFiles.h"
 #include "SettingsFile.h"
 #include "SettingsLocation.h"
 #include "TextBox.h"
