@@ -148,13 +148,14 @@ void FrmOption::TxtMapCoordinate_KeyUp(std::int16_t Index)
         return;
     Settings &s = m_app.settings;
     // An emptied box, or a number beyond the range's 16 bits, keeps the
-    // previous range; so does a product beyond 32 bits.
+    // previous range.
     const auto value = MapMath::searchRange(TxtMapCoordinate[std::size_t(Index)]->text());
     if (!value)
         return;
     s.MapRange[std::size_t(Index)] = *value;
-    // A product beyond 32 bits leaves the marker alone, and a closed viewer
-    // closed.
+    // The range is stored even when its product with the scale goes beyond
+    // 32 bits; such a product only leaves the marker as it is, and a closed
+    // viewer closed.
     if (!MapMath::scaledExtent(*value, s.CurrentEmendation))
         return;
     m_app.frmMap.touch().applyRangeItem(s, std::size_t(Index));
