@@ -57,6 +57,8 @@ private Q_SLOTS:
     void mapButtonOpensOneViewer();
     void reopenedViewerShowsTitlePicture();
     void otherButtons();
+    void indexesOutsideTheButtons_data();
+    void indexesOutsideTheButtons();
     void linkLabels_data();
     void linkLabels();
     void linkLook();
@@ -126,12 +128,35 @@ void TestLauncher::otherButtons()
     FrmExam *exam = app->frmExam.get();
     QTest::mouseClick(main->CmdSubProgram[2], Qt::LeftButton);
     QCOMPARE(app->frmExam.get(), exam);
+}
 
-    // Indexes outside 0..3 do nothing.
-    main->CmdSubProgram_Click(4);
-    main->CmdSubProgram_Click(-1);
-    QCOMPARE(main->CmdSubProgram[0]->toolTip(), QStringLiteral("打开地图窗口"));
-    QCOMPARE(main->CmdSubProgram[1]->toolTip(), QStringLiteral("打开聊天窗口"));
+void TestLauncher::indexesOutsideTheButtons_data()
+{
+    QTest::addColumn<int>("index");
+    for (const int index : {4, -1, 32767, -32768})
+        QTest::addRow("%d", index) << index;
+}
+
+void TestLauncher::indexesOutsideTheButtons()
+{
+    // Nothing opens, nothing that was open changes, no setting changes.
+    QFETCH(int, index);
+    app->frmChat.show();
+    const Settings before = app->settings;
+    const auto windows = [this] {
+        return QList<bool>{app->frmMap.get() != nullptr,
+                           app->frmMap.get() && app->frmMap.get()->isVisible(),
+                           app->frmChat.get() != nullptr,
+                           app->frmChat.get() && app->frmChat.get()->isVisible(),
+                           app->frmExam.get() != nullptr,
+                           app->frmOption.get() != nullptr};
+    };
+    const QList<bool> open = windows();
+    const qsizetype topLevels = QApplication::topLevelWidgets().size();
+    main->CmdSubProgram_Click(std::int16_t(index));
+    QCOMPARE(windows(), open);
+    QVERIFY(app->settings == before);
+    QCOMPARE(QApplication::topLevelWidgets().size(), topLevels);
 }
 
 void TestLauncher::linkLabels_data()
