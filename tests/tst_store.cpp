@@ -14,6 +14,27 @@
 
 namespace {
 
+// Every row of a record set, its values joined by "|" (null as "<null>").
+QStringList rows(Recordset *records)
+{
+    QStringList lines;
+    for (; records && !records->isEOF(); records->MoveNext()) {
+        QStringList values;
+        for (int c = 0; c < records->columnCount(); ++c) {
+            const std::optional<FieldValue> value = records->Fields(c);
+            values << (value && !value->isNull() ? value->toDisplayText() : QStringLiteral("<null>"));
+        }
+        lines << values.join(QLatin1Char('|'));
+    }
+    return lines;
+}
+
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList column(Recordset *records, const char *name)
 {
     QStringList values;
@@ -54,6 +75,8 @@ private Q_SLOTS:
     void rowsAsTheyWereWhenQueried();
     void queryThatWritesRunsOnce();
     void unreadableWithoutKey();
+    void formatThreeStore_data();
+    void formatThreeStore();
 
 private:
     QTemporaryDir m_dir;
@@ -434,6 +457,60 @@ void TestStore::unreadableWithoutKey()
     const int rc = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
     QCOMPARE(rc, SQLITE_NOTADB);
     sqlite3_close(db);
+}
+
+void TestStore::formatThreeStore_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("parameters");
+    QTest::addColumn<QStringList>("expected");
+
+    // tests/data/store-format3.mvd was built by the data tool of SQLCipher
+    // 3.4.1 from the CSV files beside it, and is kept as it was made.
+    const QString apostrophe = QStringLiteral("it's 我的");
+    QTest::newRow("every chat action")
+        << Statements::allChat().sql << QStringList()
+        << QStringList{QStringLiteral("逗号,引号\"|/comma|dhyh"), QStringLiteral("挥手|/huishou|hs"),
+                       QStringLiteral("鞠躬|/jugong|jg"), QStringLiteral("空代码||kdm"),
+                       QStringLiteral("it's 我的|/mine|itswd")};
+    QTest::newRow("by a name with an apostrophe")
+        << Statements::chatByName(apostrophe).sql << QStringList{apostrophe}
+        << QStringList{QStringLiteral("it's 我的|/mine|itswd")};
+    QTest::newRow("by initials") << Statements::chatByInitials(QStringLiteral("K")).sql
+                                 << Statements::chatByInitials(QStringLiteral("K")).parameters
+                                 << QStringList{QStringLiteral("空代码||kdm")};
+    QTest::newRow("every exam question")
+        << Statements::allExam().sql << QStringList()
+        << QStringList{QStringLiteral("《水浒传》的作者是谁？|施耐庵|shzdzzss"),
+                       QStringLiteral("长江是中国最长的河流吗？|是|cjszgzcdhlm")};
+    QTest::newRow("a map's scale") << Statements::mapEmendation(QStringLiteral("雾隐林")).sql
+                                   << QStringList{QStringLiteral("雾隐林")}
+                                   << QStringList{QStringLiteral("雾隐林|12.4")};
+    QTest::newRow("a map without a row")
+        << Statements::mapEmendation(QStringLiteral("落霞渡")).sql
+        << QStringList{QStringLiteral("落霞渡")} << QStringList();
+}
+
+void TestStore::formatThreeStore()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, parameters);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("info.mvd"));
+    QVERIFY(QFile::copy(QStringLiteral(MARSHVEIL_TEST_DATA) + QStringLiteral("/store-format3.mvd"), file));
+    const QByteArray before = fileContents(file);
+    QVERIFY(!before.isEmpty());
+    {
+        QString status;
+        auto records = DataBase(dir.path()).RunQuery(Query{sql, parameters}, status);
+        QVERIFY2(records, qPrintable(status));
+        QCOMPARE(status, QStringLiteral("查询到%1 条记录").arg(expected.size()));
+        QCOMPARE(rows(records.get()), expected);
+    }
+    // Reading leaves the file as it was.
+    QCOMPARE(fileContents(file), before);
 }
 
 QTEST_APPLESS_MAIN(TestStore)
