@@ -19,7 +19,7 @@ int usage()
         << "usage:\n"
            "  mvdata build <chat.csv> <exam.csv> <mapemendation.csv> <out/info.mvd>\n"
            "  mvdata dump <info.mvd> <folder>\n"
-           "  mvdata check <info.mvd>\n"
+           "  mvdata check <info.mvd>    (its format, tables and rows; the SQLite and SQLCipher read with)\n"
            "  mvdata initials    (each line of standard input: its pinyin initials)\n"
            "The password is MARSHVEIL_DB_PASSWORD when set, else the program's default.\n";
     return 2;

@@ -275,12 +275,17 @@ bool dump(const QString &databasePath, const QString &folder, const QByteArray &
 
 bool check(const QString &databasePath, const QByteArray &password, QString &report)
 {
+    const QString versions =
+        QStringLiteral("read with %1\n").arg(Connection::libraryVersions());
     QString error;
     auto db = openExisting(databasePath, password, error);
     if (!db) {
-        report = error;
+        report = error + QLatin1Char('\n') + versions;
         return false;
     }
+    report = db->format() == Connection::Format::Three
+                 ? QStringLiteral("format: SQLCipher 3 (read in compatibility mode)\n")
+                 : QStringLiteral("format: SQLCipher 4\n");
     bool ok = true;
     for (const TableInfo &table : tables()) {
         const QString name = QString::fromLatin1(table.name);
@@ -301,6 +306,7 @@ bool check(const QString &databasePath, const QByteArray &password, QString &rep
                       .arg(sqlite3_column_int64(count.handle(), 0))
                       .arg(table.columns.join(QStringLiteral(", ")));
     }
+    report += versions;
     return ok;
 }
 

@@ -20,7 +20,8 @@ bool build(const QString &chatCsv, const QString &examCsv, const QString &mapCsv
 bool dump(const QString &databasePath, const QString &folder, const QByteArray &password,
           QString &error);
 
-// Checks tables, columns and row counts; `report` gets one line per table.
+// Checks tables, columns and row counts; `report` gets the file's format,
+// one line per table, and the SQLite and SQLCipher versions that read it.
 bool check(const QString &databasePath, const QByteArray &password, QString &report);
 
 } // namespace DataTool
