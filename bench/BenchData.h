@@ -10,5 +10,10 @@
 // With `plain`, writes `folder`/plain.db unencrypted with the same tables.
 void makeBenchDatabase(const QString &folder, int rows, bool plain = false);
 
-// A folder under the system's temporary folder for a given size.
-QString benchFolder(int rows);
+// The same info.mvd in SQLCipher 3's format, as files made before SQLCipher
+// 4 are.
+void makeBenchDatabaseFormat3(const QString &folder, int rows);
+
+// A folder under the system's temporary folder for a given size (and
+// format of info.mvd).
+QString benchFolder(int rows, bool format3 = false);

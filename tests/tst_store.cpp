@@ -124,6 +124,7 @@ private Q_SLOTS:
     void libraryVersions();
     void formats_data();
     void formats();
+    void formatFollowsTheFile();
     void craftedFiles_data();
     void craftedFiles();
     void statementsThatReachOut_data();
@@ -597,6 +598,25 @@ void TestStore::formats()
     QVERIFY2(db, qPrintable(error));
     QCOMPARE(int(db->format()), format);
     QCOMPARE(Connection::openCount(), 1);
+}
+
+void TestStore::formatFollowsTheFile()
+{
+    // The same path holding a file of one format, then of the other, then
+    // the first again: each is read in its own.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("info.mvd"));
+    const QString three = QStringLiteral(MARSHVEIL_TEST_DATA) + QStringLiteral("/store-format3.mvd");
+    const QString four = m_folder + QStringLiteral("/info.mvd");
+    const QByteArray key = DatabaseKey::rawKeyHex(DatabaseKey::password());
+    for (const QString &file : {three, three, four, four, three}) {
+        QFile::remove(path);
+        QVERIFY(QFile::copy(file, path));
+        QString error;
+        auto db = Connection::open(path, key, error);
+        QVERIFY2(db, qPrintable(error));
+        QCOMPARE(db->format(), file == three ? Connection::Format::Three : Connection::Format::Four);
+    }
 }
 
 void TestStore::craftedFiles_data()

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <mutex>
+#include <utility>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -143,14 +144,25 @@ std::shared_ptr<Connection> Connection::open(const QString &path, const QByteArr
         return nullptr;
     }
     if (!create) {
-        int code = SQLITE_OK;
-        if (sqlite3 *db = openForReading(path, rawKeyHex, kFourSettings, error, code))
-            return std::shared_ptr<Connection>(new Connection(db, Format::Four));
-        // Only a first page that does not decrypt may be of the other format.
-        if (code != SQLITE_NOTADB)
-            return nullptr;
-        if (sqlite3 *db = openForReading(path, rawKeyHex, kThreeSettings, error, code))
-            return std::shared_ptr<Connection>(new Connection(db, Format::Three));
+        // The 4 format first, then the 3 format; but a file last read in the
+        // 3 format is tried in it first, so that each query on it costs one
+        // attempt, not two. Either way both are tried.
+        static QString lastReadInThree;
+        Format order[] = {Format::Four, Format::Three};
+        if (path == lastReadInThree)
+            std::swap(order[0], order[1]);
+        for (const Format format : order) {
+            int code = SQLITE_OK;
+            sqlite3 *db = openForReading(
+                path, rawKeyHex, format == Format::Four ? kFourSettings : kThreeSettings, error, code);
+            if (db) {
+                lastReadInThree = format == Format::Three ? path : QString();
+                return std::shared_ptr<Connection>(new Connection(db, format));
+            }
+            // Only a first page that does not decrypt may be of the other format.
+            if (code != SQLITE_NOTADB)
+                return nullptr;
+        }
         return nullptr;
     }
 
