@@ -125,6 +125,8 @@ private Q_SLOTS:
     void formats_data();
     void formats();
     void formatFollowsTheFile();
+    void folderNames_data();
+    void folderNames();
     void craftedFiles_data();
     void craftedFiles();
     void statementsThatReachOut_data();
@@ -617,6 +619,34 @@ void TestStore::formatFollowsTheFile()
         QVERIFY2(db, qPrintable(error));
         QCOMPARE(db->format(), file == three ? Connection::Format::Three : Connection::Format::Four);
     }
+}
+
+void TestStore::folderNames_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("Chinese and blanks") << "数 据 库";
+    QTest::newRow("percent and hash") << "100% #1 %41";
+    QTest::newRow("what a URI's query looks like") << "x&immutable=0&mode=rwc";
+#ifndef Q_OS_WIN
+    QTest::newRow("a question mark") << "why?mode=rwc";
+#endif
+}
+
+void TestStore::folderNames()
+{
+    // The file is opened by a URI made from its path: any folder name
+    // reaches the file as it is.
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(name);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(m_folder + QStringLiteral("/info.mvd"), folder + QStringLiteral("/info.mvd")));
+    QString status;
+    auto records = DataBase(folder).RunQuery(Statements::allChat(), status);
+    QVERIFY2(records, qPrintable(status));
+    QCOMPARE(status, QStringLiteral("查询到10 条记录"));
+    QCOMPARE(filesIn(folder), QStringList{QStringLiteral("info.mvd")});
 }
 
 void TestStore::craftedFiles_data()

@@ -74,10 +74,12 @@ bool harden(sqlite3 *db)
 // lock, no journal or WAL file looked for or made beside it.
 QByteArray immutableUri(const QString &path)
 {
+    // An empty authority, then the path: "/home/...", "/C:/..." (a drive
+    // letter) or "//server/share/..." (a Windows share).
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    QByteArray uri = "file:";
+    QByteArray uri = "file://";
     if (!absolute.startsWith(QLatin1Char('/')))
-        uri += '/'; // a Windows drive letter
+        uri += '/';
     return uri + QUrl::toPercentEncoding(absolute, "/:") + "?immutable=1";
 }
 
