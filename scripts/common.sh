@@ -141,7 +141,8 @@ mv_unpack_source() {
   local dsc="$folder/${name}_${version#*:}.dsc"
   [ -f "$dsc" ] || { echo "no $dsc" >&2; return 1; }
   rm -rf "$dir"
-  dpkg-source --no-check -x "$dsc" "$dir" >/dev/null
+  dpkg-source --no-check -x "$dsc" "$dir" >"$dir.unpack.log" 2>&1 ||
+    { cat "$dir.unpack.log" >&2; return 1; }
 }
 
 # The first 16 hex digits of the SHA-256 of standard input: a cache key.
