@@ -697,6 +697,8 @@ void TestDataTool::jetErrorsNameFileAndTable()
                          }),
              qPrintable(message));
     QVERIFY(!QFile::exists(out));
+}
+
 void TestDataTool::checkTellsFormatAndVersions_data()
 {
     QTest::addColumn<QString>("file");
