@@ -98,11 +98,22 @@ void fill(sqlite3 *db, int rows)
     sqlite3_exec(db, "COMMIT; ANALYZE;", nullptr, nullptr, nullptr);
 }
 
+// The program's tables (store/Schema), for files made here without it.
+const char kBenchSchema[] =
+    "CREATE TABLE MapEmendation(MapName TEXT COLLATE PINYIN, Emendation TEXT);"
+    "CREATE TABLE chat(chatinfo TEXT COLLATE PINYIN, chatcode TEXT, chatpy TEXT COLLATE NOCASE);"
+    "CREATE INDEX chat_by_info ON chat(chatinfo, chatcode, chatpy);"
+    "CREATE INDEX chat_by_py ON chat(chatpy, chatinfo, chatcode);"
+    "CREATE TABLE exam(ExamQuestion TEXT COLLATE PINYIN, ExamAnswer TEXT, exampy TEXT COLLATE NOCASE);"
+    "CREATE INDEX exam_by_question ON exam(ExamQuestion, ExamAnswer, exampy);"
+    "CREATE INDEX exam_by_py ON exam(exampy, ExamQuestion, ExamAnswer);";
+
 } // namespace
 
-QString benchFolder(int rows)
+QString benchFolder(int rows, bool format3)
 {
-    const QString folder = QDir::temp().filePath(QStringLiteral("marshveil-bench-%1").arg(rows));
+    const QString folder = QDir::temp().filePath(
+        QStringLiteral("marshveil-bench-sqlcipher%1-%2").arg(format3 ? 3 : 4).arg(rows));
     QDir().mkpath(folder);
     return folder;
 }
@@ -112,6 +123,23 @@ void makeBenchJetDatabase(const QString &folder, int rows)
     const QString path = folder + QStringLiteral("/info.mvd");
     if (!QFile::exists(path))
         writeJetFixtureFile(path, benchRows(rows));
+}
+
+void makeBenchDatabaseFormat3(const QString &folder, int rows)
+{
+    const QString path = folder + QStringLiteral("/info.mvd");
+    if (QFile::exists(path))
+        return;
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    const QByteArray key = "x'" + DatabaseKey::rawKeyHex(DatabaseKey::password()) + "'";
+    sqlite3_key(db, key.constData(), int(key.size()));
+    sqlite3_exec(db, "PRAGMA cipher_compatibility = 3; PRAGMA cipher_page_size = 8192;", nullptr,
+                 nullptr, nullptr);
+    Collation::registerOn(db);
+    sqlite3_exec(db, kBenchSchema, nullptr, nullptr, nullptr);
+    fill(db, rows);
+    sqlite3_close(db);
 }
 
 void makeBenchDatabase(const QString &folder, int rows, bool plain)
@@ -129,15 +157,7 @@ void makeBenchDatabase(const QString &folder, int rows, bool plain)
     sqlite3 *db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
     Collation::registerOn(db);
-    sqlite3_exec(db,
-                 "CREATE TABLE MapEmendation(MapName TEXT COLLATE PINYIN, Emendation TEXT);"
-                 "CREATE TABLE chat(chatinfo TEXT COLLATE PINYIN, chatcode TEXT, chatpy TEXT COLLATE NOCASE);"
-                 "CREATE INDEX chat_by_info ON chat(chatinfo, chatcode, chatpy);"
-                 "CREATE INDEX chat_by_py ON chat(chatpy, chatinfo, chatcode);"
-                 "CREATE TABLE exam(ExamQuestion TEXT COLLATE PINYIN, ExamAnswer TEXT, exampy TEXT COLLATE NOCASE);"
-                 "CREATE INDEX exam_by_question ON exam(ExamQuestion, ExamAnswer, exampy);"
-                 "CREATE INDEX exam_by_py ON exam(exampy, ExamQuestion, ExamAnswer);",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, kBenchSchema, nullptr, nullptr, nullptr);
     fill(db, rows);
     sqlite3_close(db);
 }

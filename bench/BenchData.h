@@ -10,9 +10,14 @@
 // With `plain`, writes `folder`/plain.db unencrypted with the same tables.
 void makeBenchDatabase(const QString &folder, int rows, bool plain = false);
 
+// The same info.mvd in SQLCipher 3's format, as files made before SQLCipher
+// 4 are.
+void makeBenchDatabaseFormat3(const QString &folder, int rows);
+
 // Writes `folder`/info.mvd as a Jet 4.0 file (the program's password) with
 // the same rows, unless it is already there.
 void makeBenchJetDatabase(const QString &folder, int rows);
 
-// A folder under the system's temporary folder for a given size.
-QString benchFolder(int rows);
+// A folder under the system's temporary folder for a given size (and
+// format of info.mvd).
+QString benchFolder(int rows, bool format3 = false);

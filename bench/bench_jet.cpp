@@ -8,9 +8,15 @@
 // store.
 //
 // For medians: bench_jet --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+//
+// bench_jet --memory FOLDER prints the peak resident memory of the program
+// with FOLDER as its program folder, once the main window, the chat window
+// and the exam window are shown with their lists (bench/jet_memory.sh runs
+// it with a Jet file and without one).
 #include "BenchData.h"
 #include "BenchEnvironment.h"
 #include "core/App.h"
+#include "core/FrmMain.h"
 #include "lookup/FrmChat.h"
 #include "lookup/FrmExam.h"
 #include "lookup/LookupComboBox.h"
@@ -18,6 +24,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+
+#include <cstdio>
 
 #include <benchmark/benchmark.h>
 
@@ -113,7 +122,32 @@ BENCHMARK(ExamFirstListing)->Apply(Sizes);
 BENCHMARK(ChatKeyRelease)->Apply(Typed);
 BENCHMARK(ExamKeyRelease)->Apply(Typed);
 
+// The peak resident memory of this process, in KiB (Linux).
+long peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLong();
+    }
+    return -1;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc == 3 && qstrcmp(argv[1], "--memory") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication application(argc, argv);
+        BenchEnvironment env(QString::fromLocal8Bit(argv[2]));
+        App app(env);
+        app.frmMain.show();
+        app.frmChat.show();
+        app.frmExam.show();
+        QCoreApplication::processEvents();
+        std::printf("%ld\n", peakResidentKiB());
+        return 0;
+    }
     return runWidgetBenchmarks(argc, argv);
 }

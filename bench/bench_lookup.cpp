@@ -1,7 +1,12 @@
 // A key release in the chat and exam windows, on generated databases: the
 // first listing after the window's load (the case a player meets), from the
-// handler's start to the list drawn. Each measured key release gets a freshly
-// loaded window; loading it is not measured.
+// handler's start to the list drawn, its rows counted; typed "" is the
+// emptied box, every row. Each measured key release gets a freshly loaded
+// window; loading it is not measured.
+//
+// ThumbToEnd: after the box is emptied (every row listed, not measured), the
+// list's scroll bar thumb dragged to its end in one move, to the last rows
+// drawn.
 //
 // For medians: bench_lookup --benchmark_repetitions=9
 //                             --benchmark_report_aggregates_only=true
@@ -11,9 +16,11 @@
 #include "lookup/FrmChat.h"
 #include "lookup/FrmExam.h"
 #include "lookup/LookupComboBox.h"
+#include "lookup/TextListView.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
@@ -55,6 +62,62 @@ void ExamKeyRelease(benchmark::State &state)
     keyRelease(state, &App::frmExam, &FrmExam::CmoExamInfo, &FrmExam::CmoExamInfo_KeyUp);
 }
 
+template <typename Window, typename Combo>
+void thumbToEnd(benchmark::State &state, FormSlot<Window> App::*slot, Combo *Window::*combo,
+                void (Window::*handler)(), TextListView *(*listOf)(Window &))
+{
+    const int rows = int(state.range(0));
+    const QString folder = benchFolder(rows);
+    makeBenchDatabase(folder, rows);
+    BenchEnvironment env(folder);
+    App app(env);
+    int last = -1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        last = -1;
+        (app.*slot).discard();
+        Window &window = (app.*slot).show();
+        (window.*combo)->setEditText(QString());
+        (window.*handler)();
+        QCoreApplication::processEvents();
+        QScrollBar *bar = listOf(window)->verticalScrollBar();
+        state.ResumeTiming();
+
+        bar->setSliderDown(true);
+        bar->setSliderPosition(bar->maximum());
+        bar->setSliderDown(false);
+        QCoreApplication::processEvents();
+
+        state.PauseTiming();
+        TextListView *list = listOf(window);
+        for (int y = list->viewport()->height() - 1; y >= 0 && last < 0; --y)
+            last = list->indexAt(QPoint(2, y)).row();
+        state.ResumeTiming();
+    }
+    // The lowest row shown: the last one.
+    state.counters["bottom_row"] = double(last);
+}
+
+void ChatThumbToEnd(benchmark::State &state)
+{
+    thumbToEnd(state, &App::frmChat, &FrmChat::CmoChatInfo, &FrmChat::CmoChatInfo_KeyUp,
+               +[](FrmChat &w) { return w.LstChatInfo; });
+}
+
+void ExamThumbToEnd(benchmark::State &state)
+{
+    thumbToEnd(state, &App::frmExam, &FrmExam::CmoExamInfo, &FrmExam::CmoExamInfo_KeyUp,
+               +[](FrmExam &w) { return w.LstExamInfo[0]; });
+}
+
+void ThumbArguments(benchmark::internal::Benchmark *b)
+{
+    for (int rows : {10000, 100000})
+        b->Args({rows});
+    b->Unit(benchmark::kMillisecond);
+    b->Iterations(30);
+}
+
 void Arguments(benchmark::internal::Benchmark *b)
 {
     for (int rows : {10000, 100000})
@@ -70,6 +133,8 @@ void Arguments(benchmark::internal::Benchmark *b)
 
 BENCHMARK(ChatKeyRelease)->Apply(Arguments);
 BENCHMARK(ExamKeyRelease)->Apply(Arguments);
+BENCHMARK(ChatThumbToEnd)->Apply(ThumbArguments);
+BENCHMARK(ExamThumbToEnd)->Apply(ThumbArguments);
 
 int main(int argc, char **argv)
 {

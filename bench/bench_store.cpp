@@ -1,5 +1,6 @@
-// One query through the runner (open, query, read all rows, close) against
-// the same query on an already open, unencrypted SQLite connection.
+// One query through the runner (open, query, read all rows, close), on a
+// file of the 4 format and of the 3 format, against the same query on an
+// already open, unencrypted SQLite connection.
 #include "BenchData.h"
 #include "store/Collation.h"
 #include "store/Connection.h"
@@ -54,8 +55,13 @@ void RunQueryCall(benchmark::State &state)
 {
     const int rows = int(state.range(0));
     const int which = int(state.range(1));
-    const QString folder = benchFolder(rows);
-    makeBenchDatabase(folder, rows);
+    // The file's format: 4, as written now, or 3, as written before.
+    const bool format3 = state.range(2) == 3;
+    const QString folder = benchFolder(rows, format3);
+    if (format3)
+        makeBenchDatabaseFormat3(folder, rows);
+    else
+        makeBenchDatabase(folder, rows);
     const DataBase db(folder);
     const Query query = prepared(which, rows, folder);
     long count = 0;
@@ -156,9 +162,19 @@ void Arguments(benchmark::internal::Benchmark *b)
     b->Unit(benchmark::kMillisecond);
 }
 
+// The same, and the format of the file: 4 or 3.
+void FormatArguments(benchmark::internal::Benchmark *b)
+{
+    for (int rows : {1000, 10000, 100000})
+        for (int which : {2, 4, 7})
+            for (int format : {4, 3})
+                b->Args({rows, which, format});
+    b->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
-BENCHMARK(RunQueryCall)->Apply(Arguments);
+BENCHMARK(RunQueryCall)->Apply(FormatArguments);
 BENCHMARK(PlainOpenConnection)->Apply(Arguments);
 BENCHMARK(RecordCountWay)->Apply(CountArguments);
 

@@ -59,6 +59,13 @@ unexpected=$(tar tzf "${archives[0]}" |
 debs=("$work"/out/*.deb)
 dpkg -x "${debs[0]}" "$work/root"
 
+# SQLCipher is linked in: the package needs no SQLCipher of the system's.
+depends=$(dpkg-deb -f "${debs[0]}" Depends)
+if grep -qi sqlcipher <<<"$depends"; then
+  echo "the package depends on a system SQLCipher: $depends"
+  exit 1
+fi
+
 # The installed layout: the program folder and its link.
 folder=$work/root/usr/lib/marshveil
 [ "$(readlink -f "$work/root/usr/bin/marshveil")" = "$folder/marshveil" ] ||

@@ -117,6 +117,8 @@ private Q_SLOTS:
     void jetDumpAndCheck();
     void jetErrorsNameFileAndTable_data();
     void jetErrorsNameFileAndTable();
+    void checkTellsFormatAndVersions_data();
+    void checkTellsFormatAndVersions();
     void sampleSourcesAreClean();
     void sampleInitialsAreTheCheckedOnes();
 };
@@ -449,9 +451,9 @@ void TestDataTool::errorsNameTheFile_data()
     QTest::newRow("build into a folder that cannot be written")
         << "build" << "locked/info.mvd" << "locked/info.mvd: cannot be written: unable to open database file";
     QTest::newRow("check with the wrong password")
-        << "check" << "info.mvd" << "info.mvd: chat: file is encrypted or is not a database";
+        << "check" << "info.mvd" << "info.mvd: file is not a database";
     QTest::newRow("dump with the wrong password")
-        << "dump" << "info.mvd" << "info.mvd: chat: file is encrypted or is not a database";
+        << "dump" << "info.mvd" << "info.mvd: file is not a database";
     QTest::newRow("build from a missing CSV")
         << "build-from" << "missing.csv" << QStringLiteral("missing.csv: cannot be read: ") + missingFileReason();
 }
@@ -795,6 +797,39 @@ void TestDataTool::jetErrorsNameFileAndTable()
                          }),
              qPrintable(message));
     QVERIFY(!QFile::exists(out));
+}
+
+void TestDataTool::checkTellsFormatAndVersions_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("format");
+
+    QTest::newRow("built today") << "" << "format: SQLCipher 4";
+    QTest::newRow("built by SQLCipher 3.4.1")
+        << QStringLiteral(MARSHVEIL_TESTS_DIR "/data/store-format3.mvd")
+        << "format: SQLCipher 3 (read in compatibility mode)";
+}
+
+void TestDataTool::checkTellsFormatAndVersions()
+{
+    // The data tool writes the 4 format, and reads both; its check says
+    // which a file has, and what it read the file with.
+    QFETCH(QString, file);
+    QFETCH(QString, format);
+    QTemporaryDir dir;
+    if (file.isEmpty()) {
+        file = dir.filePath(QStringLiteral("info.mvd"));
+        const QString chat = writeText(dir, QStringLiteral("chat.csv"), "chatinfo,chatcode,chatpy\n挥手,/hs,hs\n");
+        QString error;
+        QVERIFY2(DataTool::build(chat, QString(), QString(), file, DatabaseKey::password(), error),
+                 qPrintable(error));
+    }
+    QString report;
+    QVERIFY2(DataTool::check(file, DatabaseKey::password(), report), qPrintable(report));
+    const QStringList lines = report.split(QLatin1Char('\n'));
+    QCOMPARE(lines.first(), format);
+    QCOMPARE(lines.size(), 6); // the format, three tables, the versions, and the last line's end
+    QCOMPARE(lines[4], QStringLiteral("read with SQLite 3.46.1, SQLCipher 4.6.1 community"));
 }
 
 void TestDataTool::sampleSourcesAreClean()

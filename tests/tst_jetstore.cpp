@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 Q_DECLARE_METATYPE(Query)
 
@@ -114,11 +115,14 @@ private Q_SLOTS:
     void otherStatementsFail();
     void filesThatCannotBeRead_data();
     void filesThatCannotBeRead();
+    void craftedFiles_data();
+    void craftedFiles();
     void hostileFiles_data();
     void hostileFiles();
     void tableReadOnceWhileTheFileStays();
     void replacedFileSeenByNextQuery();
     void recordSetKeepsItsRows();
+    void otherColumnsInAnyOrder();
 
 private:
     QTemporaryDir m_dir;
@@ -318,6 +322,135 @@ void TestJetStore::filesThatCannotBeRead()
     QCOMPARE(text, status);
 }
 
+namespace {
+
+constexpr int kPage = 4096;
+
+quint32 word(const QByteArray &bytes, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
+}
+
+void setWord(QByteArray &bytes, qsizetype at, quint32 value)
+{
+    qToLittleEndian<quint32>(value, bytes.data() + at);
+}
+
+// The first page of a kind: a table definition other than the catalogue's,
+// a data page of a table, a long-value page.
+qsizetype firstPage(const QByteArray &bytes, const char *kind)
+{
+    for (qsizetype page = 3; (page + 1) * kPage <= bytes.size(); ++page) {
+        const char *p = bytes.constData() + page * kPage;
+        const bool longValues = p[0] == 0x01 && QByteArray(p + 4, 4) == "LVAL";
+        if ((qstrcmp(kind, "definition") == 0 && p[0] == 0x02)
+            || (qstrcmp(kind, "data") == 0 && p[0] == 0x01 && !longValues)
+            || (qstrcmp(kind, "long values") == 0 && longValues))
+            return page;
+    }
+    return -1;
+}
+
+} // namespace
+
+void TestJetStore::craftedFiles_data()
+{
+    QTest::addColumn<QString>("craft");
+    for (const char *craft :
+         {"definition chain in a loop", "definition chain past the end", "columns past the definition",
+          "usage map row missing", "usage map of an unknown kind", "rows past the page",
+          "row past its page", "long values in a loop", "long value chain past the end",
+          "long value longer than its one row", "variable columns past the row"})
+        QTest::newRow(craft) << QString::fromLatin1(craft);
+}
+
+void TestJetStore::craftedFiles()
+{
+    // Each a file that does not hold together: the query fails with the
+    // damaged status, and nothing is read past the end or forever.
+    QFETCH(QString, craft);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("info.mvd"));
+    FixtureData data;
+    data.exam = {{QStringLiteral("长") + QString(5000, QChar(0x95EE)), QStringLiteral("是"),
+                  QStringLiteral("c")}};
+    JetFixtureOptions options;
+    options.memoLayout = JetWriter::MemoLayout::Chained;
+    QVERIFY(writeJetFixtureFile(path, data, options));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+
+    // The exam table's definition and data page (the tables are written in
+    // the order chat, exam, MapEmendation; chat's has no rows).
+    qsizetype definition = firstPage(bytes, "definition");
+    for (; definition > 0 && definition * kPage < bytes.size(); ++definition) {
+        const char *p = bytes.constData() + definition * kPage;
+        if (p[0] == 0x02 && word(bytes, definition * kPage + 16) == 1)
+            break;
+    }
+    qsizetype data_ = -1;
+    for (qsizetype page = 3; (page + 1) * kPage <= bytes.size(); ++page) {
+        if (bytes[page * kPage] == 0x01 && word(bytes, page * kPage + 4) == quint32(definition))
+            data_ = page;
+    }
+    const qsizetype longValues = firstPage(bytes, "long values");
+    QVERIFY(definition > 0 && data_ > 0 && longValues > 0);
+    const qsizetype d = definition * kPage;
+    const qsizetype row0 = data_ * kPage + (qFromLittleEndian<quint16>(bytes.constData() + data_ * kPage + 14) & 0x1FFF);
+    const quint32 pages = quint32(bytes.size() / kPage);
+    if (craft == QLatin1String("definition chain in a loop"))
+        setWord(bytes, d + 4, quint32(definition));
+    else if (craft == QLatin1String("definition chain past the end"))
+        setWord(bytes, d + 4, pages + 7);
+    else if (craft == QLatin1String("columns past the definition"))
+        qToLittleEndian<quint16>(0xFFFF, bytes.data() + d + 45);
+    else if (craft == QLatin1String("usage map row missing"))
+        setWord(bytes, d + 55, (word(bytes, d + 55) & ~0xFFu) | 0xF0u);
+    else if (craft == QLatin1String("usage map of an unknown kind")) {
+        const quint32 map = word(bytes, d + 55);
+        const qsizetype mapPage = qsizetype(map >> 8) * kPage;
+        const qsizetype at = qFromLittleEndian<quint16>(bytes.constData() + mapPage + 14 + 2 * (map & 0xFF)) & 0x1FFF;
+        bytes[mapPage + at] = char(0x07);
+    } else if (craft == QLatin1String("rows past the page"))
+        qToLittleEndian<quint16>(0xFFFF, bytes.data() + data_ * kPage + 12);
+    else if (craft == QLatin1String("row past its page"))
+        qToLittleEndian<quint16>(0x0001, bytes.data() + data_ * kPage + 14);
+    else if (craft.startsWith(QLatin1String("long value"))) {
+        // The question's field in the row: its length, the layout (chained:
+        // 00) and the first row of the chain, on a long-value page.
+        qsizetype field = -1;
+        for (qsizetype at = row0; at + 12 <= data_ * kPage + kPage && field < 0; ++at) {
+            const quint32 pointer = word(bytes, at + 4);
+            const qsizetype page = qsizetype(pointer >> 8);
+            if (bytes[at + 3] == 0 && page > 2 && page < pages
+                && QByteArray(bytes.constData() + page * kPage + 4, 4) == "LVAL")
+                field = at;
+        }
+        QVERIFY(field > 0);
+        const quint32 first = word(bytes, field + 4);
+        const qsizetype firstPageAt = qsizetype(first >> 8) * kPage;
+        const qsizetype firstRow = firstPageAt
+            + (qFromLittleEndian<quint16>(bytes.constData() + firstPageAt + 14 + 2 * (first & 0xFF)) & 0x1FFF);
+        if (craft == QLatin1String("long values in a loop"))
+            setWord(bytes, firstRow, first);
+        else if (craft == QLatin1String("long value chain past the end"))
+            setWord(bytes, firstRow, (pages + 3) << 8);
+        else // as one long-value row, longer than that row
+            bytes[field + 3] = char(0x40);
+    } else if (craft == QLatin1String("variable columns past the row")) {
+        const qsizetype end = data_ * kPage + kPage; // the first row ends the page
+        qToLittleEndian<quint16>(0x7FFF, bytes.data() + end - 1 - 2);
+    }
+    QVERIFY(file.seek(0));
+    QVERIFY(file.write(bytes) == bytes.size());
+    file.close();
+
+    QString status;
+    QVERIFY(!DataBase(dir.path()).RunQuery(Statements::allExam(), status));
+    QCOMPARE(status, QStringLiteral("查询错误:数据文件已损坏"));
+}
+
 void TestJetStore::hostileFiles_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -430,6 +563,33 @@ void TestJetStore::recordSetKeepsItsRows()
     QVERIFY(!some->Fields(QStringLiteral("chatinfo")));
     some->Close();
     QVERIFY(some->isEOF());
+}
+
+void TestJetStore::otherColumnsInAnyOrder()
+{
+    // A player's table may have columns of its own (a numbered key, a
+    // note) and its columns in another order.
+    using T = JetWriter::ColumnType;
+    JetWriter::Table chat{QStringLiteral("chat"),
+                          {{QStringLiteral("ID"), T::Long},
+                           {QStringLiteral("chatpy"), T::Text},
+                           {QStringLiteral("备注"), T::Memo},
+                           {QStringLiteral("CHATINFO"), T::Text},
+                           {QStringLiteral("chatcode"), T::Text}},
+                          {}};
+    chat.rows.push_back({{qint64(1), QStringLiteral("hs"), QStringLiteral("说明"),
+                          QStringLiteral("挥手"), QStringLiteral("/hs")}});
+    chat.rows.push_back({{qint64(2), QStringLiteral("jg"), std::monostate(),
+                          QStringLiteral("鞠躬"), QStringLiteral("/jg")}});
+    QTemporaryDir dir;
+    JetWriter::Options options;
+    options.password = QString::fromUtf8(DatabaseKey::password());
+    QVERIFY(JetWriter::write(dir.filePath(QStringLiteral("info.mvd")), {chat}, options));
+    const Result result =
+        resultOf(DataBase(dir.path()), Statements::chatByInitials(QStringLiteral("")),
+                 {QStringLiteral("chatinfo"), QStringLiteral("chatcode"), QStringLiteral("chatpy")});
+    QCOMPARE(describe(result),
+             QStringLiteral("查询到2 条记录\n挥手|/hs|hs\n鞠躬|/jg|jg"));
 }
 
 QTEST_APPLESS_MAIN(TestJetStore)

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void mapButtonOpensOneViewer();
     void reopenedViewerShowsTitlePicture();
     void otherButtons();
+    void indexesOutsideTheButtons_data();
+    void indexesOutsideTheButtons();
     void linkLabels_data();
     void linkLabels();
     void linkLook();
@@ -66,6 +68,8 @@ private Q_SLOTS:
     void calculator_data();
     void calculator();
     void resultStaysUntilPressed();
+    void wholeResult_data();
+    void wholeResult();
     void filledBoxesShowTheirStart_data();
     void filledBoxesShowTheirStart();
 
@@ -124,12 +128,35 @@ void TestLauncher::otherButtons()
     FrmExam *exam = app->frmExam.get();
     QTest::mouseClick(main->CmdSubProgram[2], Qt::LeftButton);
     QCOMPARE(app->frmExam.get(), exam);
+}
 
-    // Indexes outside 0..3 do nothing.
-    main->CmdSubProgram_Click(4);
-    main->CmdSubProgram_Click(-1);
-    QCOMPARE(main->CmdSubProgram[0]->toolTip(), QStringLiteral("打开地图窗口"));
-    QCOMPARE(main->CmdSubProgram[1]->toolTip(), QStringLiteral("打开聊天窗口"));
+void TestLauncher::indexesOutsideTheButtons_data()
+{
+    QTest::addColumn<int>("index");
+    for (const int index : {4, -1, 32767, -32768})
+        QTest::addRow("%d", index) << index;
+}
+
+void TestLauncher::indexesOutsideTheButtons()
+{
+    // Nothing opens, nothing that was open changes, no setting changes.
+    QFETCH(int, index);
+    app->frmChat.show();
+    const Settings before = app->settings;
+    const auto windows = [this] {
+        return QList<bool>{app->frmMap.get() != nullptr,
+                           app->frmMap.get() && app->frmMap.get()->isVisible(),
+                           app->frmChat.get() != nullptr,
+                           app->frmChat.get() && app->frmChat.get()->isVisible(),
+                           app->frmExam.get() != nullptr,
+                           app->frmOption.get() != nullptr};
+    };
+    const QList<bool> open = windows();
+    const qsizetype topLevels = QApplication::topLevelWidgets().size();
+    main->CmdSubProgram_Click(std::int16_t(index));
+    QCOMPARE(windows(), open);
+    QVERIFY(app->settings == before);
+    QCOMPARE(QApplication::topLevelWidgets().size(), topLevels);
 }
 
 void TestLauncher::linkLabels_data()
@@ -272,6 +299,44 @@ void TestLauncher::resultStaysUntilPressed()
     QTest::mouseClick(main->CmdStarStone, Qt::LeftButton);
     QTest::keyClicks(main->TxtStarStone[1], QStringLiteral("9"));
     QCOMPARE(main->TxtStarStone[2]->text(), QStringLiteral("1600"));
+}
+
+void TestLauncher::wholeResult_data()
+{
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("short") << "100" << "5" << "1600" << true;
+    QTest::newRow("2^50") << "1" << "51" << "1.12589990684262E+15" << false;
+    QTest::newRow("the smallest") << "1" << "-1073" << "4.94065645841247E-324" << false;
+    QTest::newRow("the smallest, negative") << "-1" << "-1073" << "-4.94065645841247E-324" << false;
+}
+
+// The result box keeps its designed size; a result too long for it shows
+// whole in its tooltip, and assistive technology reads it whole.
+void TestLauncher::wholeResult()
+{
+    QFETCH(QString, cost);
+    QFETCH(QString, level);
+    QFETCH(QString, result);
+    QFETCH(bool, fits);
+    TextBox *box = main->TxtStarStone[2];
+    main->TxtStarStone[0]->setText(cost);
+    main->TxtStarStone[1]->setText(level);
+    QTest::mouseClick(main->CmdStarStone, Qt::LeftButton);
+    QCOMPARE(box->text(), result);
+    QCOMPARE(box->size(), QSize(93, 18));
+    QCOMPARE(box->textFits(), fits);
+    QCOMPARE(box->fontMetrics().horizontalAdvance(result) < box->width(), fits);
+    QCOMPARE(box->toolTip(), fits ? QString() : result);
+    QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value), result);
+    // A short result after a long one takes the tip away again.
+    main->TxtStarStone[0]->setText(QStringLiteral("3"));
+    main->TxtStarStone[1]->setText(QStringLiteral("0"));
+    QTest::mouseClick(main->CmdStarStone, Qt::LeftButton);
+    QCOMPARE(box->text(), QStringLiteral("1.5"));
+    QCOMPARE(box->toolTip(), QString());
 }
 
 void TestLauncher::filledBoxesShowTheirStart_data()

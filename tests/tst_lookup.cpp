@@ -6,6 +6,7 @@
 #include "lookup/CopyNote.h"
 #include "lookup/FrmChat.h"
 #include "lookup/FrmExam.h"
+#include "lookup/ListRows.h"
 #include "lookup/LookupComboBox.h"
 #include "lookup/TextListModel.h"
 #include "lookup/TextListView.h"
@@ -55,9 +56,10 @@ const QStringList kAllChat = {QStringLiteral("阿弥陀佛"), QStringLiteral("�
 QStringList rows(const TextListView *list)
 {
     TextListModel *model = list->textModel();
-    while (model->canFetchMore({}))
-        model->fetchMore({});
-    return model->texts(list->modelColumn()).toStringList();
+    QStringList texts;
+    for (int row = 0; row < model->rowCount(); ++row)
+        texts << model->text(row);
+    return texts;
 }
 
 // More rows than several batches of a list: names and questions numbered,
@@ -86,18 +88,19 @@ QStringList storeColumn(const QString &folder, const Query &query, const char *n
     return values;
 }
 
-// Scrolls a list to its end until it has taken every row; the number of
-// rows it held after each scroll.
-QList<int> scrollToEnd(TextListView *list)
+// The rows a list shows, top to bottom, as far as they are in its viewport.
+QList<int> rowsOnScreen(const TextListView *list)
 {
-    QList<int> counts;
-    for (int guard = 0; list->textModel()->canFetchMore({}) && guard < 100; ++guard) {
-        QScrollBar *bar = list->verticalScrollBar();
-        bar->setValue(bar->maximum());
-        QCoreApplication::processEvents();
-        counts << list->textModel()->rowCount();
+    QList<int> shown;
+    const QRect viewport = list->viewport()->rect();
+    for (int y = 0; y < viewport.height();) {
+        const QModelIndex index = list->indexAt(QPoint(2, y));
+        if (!index.isValid())
+            break;
+        shown << index.row();
+        y = list->visualRect(index).bottom() + 1;
     }
-    return counts;
+    return shown;
 }
 
 // A key release with the box emptied: every row.
@@ -143,6 +146,17 @@ class TestLookup : public LookupTest {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // Model changes reach assistive technology only while it is
+        // active: on a desktop whose accessibility bus is switched on (see
+        // atspi-session.sh) the program joins it shortly after its start.
+        QAccessible::setActive(true);
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")
+            && !QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
+            qWarning("assistive technology did not become active on %s",
+                     qPrintable(QGuiApplication::platformName()));
+    }
     void init() { setUpEnvironment(); }
     void cleanup()
     {
@@ -176,8 +190,13 @@ private Q_SLOTS:
     void examShowAllKeepsAnswer();
     void examCloseClearsFlag();
 
-    void longListsTakeRowsAsScrolled_data();
-    void longListsTakeRowsAsScrolled();
+    void longListsKnowTheirLength_data();
+    void longListsKnowTheirLength();
+    void rowWithNothingToShowFurtherOn();
+    void listsAsAssistiveTechnologySeesThem_data();
+    void listsAsAssistiveTechnologySeesThem();
+    void examSelectionAsAssistiveTechnologySeesIt_data();
+    void examSelectionAsAssistiveTechnologySeesIt();
     void recordSetHeldUntilRefillOrClose_data();
     void recordSetHeldUntilRefillOrClose();
     void replacedDataFileSeenByNextKey_data();
@@ -393,6 +412,7 @@ void TestLookup::chatCopyNote_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("note");
     QTest::newRow("click in the list") << Choice::ListClick << 2 << "已复制 /huishou";
+    QTest::newRow("click on the first row") << Choice::ListClick << 0 << "已复制 /amtf";
     QTest::newRow("arrow key in the list") << Choice::ListKey << 3 << "已复制 /jugong";
     QTest::newRow("arrow key in the combo box") << Choice::ComboKey << 5 << "已复制 /ok";
 }
@@ -415,6 +435,12 @@ void TestLookup::chatCopyNote()
     QVERIFY2(row.contains(QPoint(row.center().x(), at.center().y())), "on the chosen row");
     QVERIFY(at.right() <= row.right());
     QVERIFY(chat.rect().contains(at));
+    if (choice != Choice::ComboKey) {
+        // Inside the list's rows, clear of its frame, even on the first row.
+        const QWidget *rows = chat.LstChatInfo->viewport();
+        QVERIFY2(QRect(rows->mapTo(&chat, QPoint()), rows->size()).contains(at),
+                 qPrintable(QStringLiteral("note at %1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())));
+    }
     QCOMPARE(chat.copyNote->focusPolicy(), Qt::NoFocus);
     QVERIFY(chat.copyNote->testAttribute(Qt::WA_TransparentForMouseEvents));
 
@@ -599,11 +625,11 @@ void TestLookup::examRowSelectionAligns()
     QFETCH(int, row);
     FrmExam &exam = app->frmExam.show();
     TextListView *view = exam.LstExamInfo[std::size_t(list)];
-    const QRect rect = view->visualRect(view->textModel()->index(row, view->modelColumn()));
+    const QRect rect = view->visualRect(view->textModel()->index(row, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
     QCOMPARE(exam.LstExamInfo[0]->currentRow(), row);
     QCOMPARE(exam.LstExamInfo[1]->currentRow(), row);
-    const QString answer = exam.LstExamInfo[1]->textModel()->text(row, 1);
+    const QString answer = exam.LstExamInfo[1]->textModel()->text(row);
     QCOMPARE(exam.LblAnswer->text(), answer);
     // Assistive technology reads the answer itself, not a fixed name.
     QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(exam.LblAnswer);
@@ -612,7 +638,7 @@ void TestLookup::examRowSelectionAligns()
     QCOMPARE(shown->text(QAccessible::Description), QStringLiteral("答案"));
     // Each list's tip shows its own row in full.
     QCOMPARE(exam.LstExamInfo[1]->toolTip(), answer);
-    QCOMPARE(exam.LstExamInfo[0]->toolTip(), exam.LstExamInfo[0]->textModel()->text(row, 0));
+    QCOMPARE(exam.LstExamInfo[0]->toolTip(), exam.LstExamInfo[0]->textModel()->text(row));
 }
 
 void TestLookup::examShowAllKeepsAnswer()
@@ -641,7 +667,7 @@ void TestLookup::examCloseClearsFlag()
     QCOMPARE(rows(app->frmExam.show().LstExamInfo[0]).size(), 6);
 }
 
-void TestLookup::longListsTakeRowsAsScrolled_data()
+void TestLookup::longListsKnowTheirLength_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("scrolled"); // the list scrolled: 0 questions, 1 answers
@@ -651,11 +677,11 @@ void TestLookup::longListsTakeRowsAsScrolled_data()
     QTest::newRow("exam, scrolling the answers") << "exam" << 1;
 }
 
-void TestLookup::longListsTakeRowsAsScrolled()
+void TestLookup::longListsKnowTheirLength()
 {
     QFETCH(QString, window);
     QFETCH(int, scrolled);
-    const int total = 3 * TextListModel::kBatch + 17;
+    const int total = 3 * ListRows::kBatch + 17;
     QVERIFY(replaceFixtureDatabase(env->folder, manyRows(total, QString())));
 
     const bool chat = window == QLatin1String("chat");
@@ -674,29 +700,43 @@ void TestLookup::longListsTakeRowsAsScrolled()
     QVERIFY(QTest::qWaitForWindowExposed(list));
     QCoreApplication::processEvents();
 
-    // The first rows are there at once, far from all of them.
+    // Every row counts at once, while only the first rows are read.
     TextListModel *model = list->textModel();
-    const int shown = list->viewport()->height() / list->sizeHintForRow(0);
-    QVERIFY2(model->rowCount() > shown, qPrintable(QString::number(model->rowCount())));
-    QVERIFY(model->rowCount() < total);
-    QVERIFY(model->canFetchMore({}));
+    QCOMPARE(model->rowCount(), total);
+    if (other)
+        QCOMPARE(other->textModel()->rowCount(), total);
+    const QList<int> first = rowsOnScreen(list);
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(first.front(), 0);
+    QVERIFY(model->rows()->taken() > first.back());
+    QVERIFY(model->rows()->taken() < total);
+    QVERIFY(model->isReading());
 
-    // Scrolling to the end takes the rest, batch by batch.
-    const QList<int> counts = scrollToEnd(list);
-    QVERIFY(counts.size() >= 2);
-    QCOMPARE(counts.last(), total);
-    QVERIFY(!model->canFetchMore({}));
+    // The scroll bar is right at once: dragged to its end in one move, it
+    // shows the last rows, and it does not grow as they are read.
+    QScrollBar *bar = list->verticalScrollBar();
+    const int maximum = bar->maximum();
+    QVERIFY(maximum > 0);
+    bar->setSliderDown(true);
+    bar->setSliderPosition(maximum);
+    bar->setSliderDown(false);
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->maximum(), maximum);
+    const QList<int> last = rowsOnScreen(list);
+    QVERIFY(!last.isEmpty());
+    QCOMPARE(last.back(), total - 1);
+    QCOMPARE(model->rows()->taken(), total);
+    QVERIFY(!model->isReading());
 
     // The same rows in the same order as the store gives them.
     if (chat) {
         QCOMPARE(rows(list), storeColumn(env->folder, Statements::allChat(), "chatinfo"));
         return;
     }
-    QCOMPARE(rows(other).size(), total);
-    QCOMPARE(rows(list).size(), total);
     const QStringList questions = rows(app->frmExam.get()->LstExamInfo[0]);
     const QStringList answers = rows(app->frmExam.get()->LstExamInfo[1]);
     QCOMPARE(questions, storeColumn(env->folder, Statements::allExam(), "ExamQuestion"));
+    QCOMPARE(answers.size(), total);
     for (int i = 0; i < total; ++i)
         QCOMPARE(answers[i].right(4), questions[i].mid(2, 4));
 
@@ -705,6 +745,182 @@ void TestLookup::longListsTakeRowsAsScrolled()
     list->setCurrentRow(total - 1);
     QCOMPARE(other->currentRow(), total - 1);
     QCOMPARE(exam.LblAnswer->text(), answers.last());
+}
+
+namespace {
+
+// Assistive technology hears of a list's changes only while it is active,
+// which a platform without accessibility (offscreen) cannot be.
+#define SKIP_UNLESS_ACCESSIBILITY_ACTIVE()                                                         \
+    if (!QAccessible::isActive())                                                                  \
+    QSKIP("assistive technology cannot be active on this platform; the test lookup_accessible "    \
+          "runs this on an X server")
+
+// What assistive technology is told of a list, checked against the rows the
+// store gives (`expected`) and the list on the screen: a list of rows in
+// one column, every row counted, the rows on screen shown with their texts,
+// the rows beyond them not, the first and the last row.
+void checkAccessibleList(TextListView *list, const QStringList &expected, const char *when)
+{
+    const QByteArray where = QByteArray(when) + ", " + list->accessibleName().toUtf8();
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(list);
+    QVERIFY2(accessible, where);
+    QCOMPARE(accessible->role(), QAccessible::List);
+    QAccessibleTableInterface *table = accessible->tableInterface();
+    QVERIFY2(table, where);
+    QCOMPARE(table->columnCount(), 1);
+    QCOMPARE(table->rowCount(), int(expected.size()));
+    QCOMPARE(accessible->childCount(), int(expected.size()));
+    if (expected.isEmpty()) {
+        QVERIFY2(!table->cellAt(0, 0), where);
+        return;
+    }
+
+    const QRect onScreen(list->viewport()->mapToGlobal(QPoint()), list->viewport()->size());
+    const QList<int> shown = rowsOnScreen(list);
+    QVERIFY2(!shown.isEmpty(), where);
+    for (const int row : shown) {
+        QAccessibleInterface *cell = table->cellAt(row, 0);
+        QVERIFY2(cell, where);
+        const QByteArray at = where + ", row " + QByteArray::number(row);
+        QVERIFY2(cell->text(QAccessible::Name) == expected[row], at);
+        QVERIFY2(cell->text(QAccessible::Name) == list->textModel()->text(row), at);
+        QVERIFY2(!cell->state().invisible, at);
+        QVERIFY2(onScreen.intersects(cell->rect()), at);
+        QAccessibleInterface *child = accessible->child(row);
+        QVERIFY2(child && child->text(QAccessible::Name) == expected[row], at);
+    }
+    if (shown.back() + 1 < expected.size())
+        QVERIFY2(table->cellAt(shown.back() + 1, 0)->state().invisible, where);
+    QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), expected.first());
+    QCOMPARE(table->cellAt(int(expected.size()) - 1, 0)->text(QAccessible::Name), expected.last());
+    QVERIFY2(!table->cellAt(int(expected.size()), 0), where);
+}
+
+} // namespace
+
+void TestLookup::listsAsAssistiveTechnologySeesThem_data()
+{
+    QTest::addColumn<QString>("list"); // chat, questions, answers
+    QTest::addColumn<int>("rows");     // 0: the small fixture
+    QTest::addColumn<QString>("typed");
+    for (const char *list : {"chat", "questions", "answers"}) {
+        QTest::addRow("%s, small", list) << list << 0 << "h";
+        QTest::addRow("%s, 10,000 rows", list) << list << 10000
+                                               << (qstrcmp(list, "chat") == 0 ? "dz01" : "wt01");
+    }
+}
+
+// At load, after a search and after the box is emptied, in this order in
+// one window, so that what assistive technology learnt before each change
+// is put right by it.
+void TestLookup::listsAsAssistiveTechnologySeesThem()
+{
+    SKIP_UNLESS_ACCESSIBILITY_ACTIVE();
+    QFETCH(QString, list);
+    QFETCH(int, rows);
+    QFETCH(QString, typed);
+    if (rows)
+        QVERIFY(replaceFixtureDatabase(env->folder, manyRows(rows, QString())));
+    const bool chat = list == QLatin1String("chat");
+    const char *column = chat ? "chatinfo" : list == QLatin1String("questions") ? "ExamQuestion" : "ExamAnswer";
+    TextListView *view = nullptr;
+    QComboBox *combo = nullptr;
+    if (chat) {
+        FrmChat &form = app->frmChat.show();
+        view = form.LstChatInfo;
+        combo = form.CmoChatInfo;
+    } else {
+        FrmExam &form = app->frmExam.show();
+        view = form.LstExamInfo[list == QLatin1String("questions") ? 0 : 1];
+        combo = form.CmoExamInfo;
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    const Query all = chat ? Statements::allChat() : Statements::allExam();
+    const Query found = chat ? Statements::chatByInitials(typed) : Statements::examByInitials(typed);
+    const auto nonNull = [&](QStringList texts) {
+        // The chat list leaves out an action without a name; the exam lists
+        // show an empty row for a missing text.
+        if (chat)
+            texts.removeAll(QString());
+        return texts;
+    };
+
+    checkAccessibleList(view, nonNull(storeColumn(env->folder, all, column)), "at load");
+    typeInto(combo, typed);
+    QCoreApplication::processEvents();
+    const QStringList searched = nonNull(storeColumn(env->folder, found, column));
+    QVERIFY(!searched.isEmpty());
+    checkAccessibleList(view, searched, "after a search");
+    emptyBox(combo);
+    QCoreApplication::processEvents();
+    checkAccessibleList(view, nonNull(storeColumn(env->folder, all, column)), "after emptying the box");
+}
+
+void TestLookup::examSelectionAsAssistiveTechnologySeesIt_data()
+{
+    QTest::addColumn<int>("list");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("questions, by assistive technology") << 0 << "accessible";
+    QTest::newRow("answers, by assistive technology") << 1 << "accessible";
+    QTest::newRow("questions, by a click") << 0 << "click";
+    QTest::newRow("answers, by a click") << 1 << "click";
+}
+
+// A row selected in one exam list is the one row selected in both, as
+// assistive technology sees them, whoever selects it.
+void TestLookup::examSelectionAsAssistiveTechnologySeesIt()
+{
+    SKIP_UNLESS_ACCESSIBILITY_ACTIVE();
+    QFETCH(int, list);
+    QFETCH(QString, how);
+    FrmExam &exam = app->frmExam.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&exam));
+    TextListView *view = exam.LstExamInfo[std::size_t(list)];
+    for (const int row : {4, 1}) {
+        if (how == QLatin1String("accessible")) {
+            QVERIFY(QAccessible::queryAccessibleInterface(view)->tableInterface()->selectRow(row));
+        } else {
+            const QRect rect = view->visualRect(view->textModel()->index(row, 0));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+        }
+        for (TextListView *each : exam.LstExamInfo) {
+            QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(each)->tableInterface();
+            const QList<QAccessibleInterface *> selected = table->selectedCells();
+            QCOMPARE(selected.size(), qsizetype(1));
+            QCOMPARE(selected.front()->tableCellInterface()->rowIndex(), row);
+            QCOMPARE(table->selectedRows(), QList<int>{row});
+            QVERIFY(table->cellAt(row, 0)->state().selected);
+        }
+        QCOMPARE(exam.LblAnswer->text(), exam.LstExamInfo[1]->textModel()->text(row));
+    }
+}
+
+// The lists' statements sort by the column whose null leaves a row out, so
+// such rows come first and the count leaves them out at once. In any other
+// order the count is one too many until the rows are read: the row at the
+// end then goes, once the list is no longer being drawn.
+void TestLookup::rowWithNothingToShowFurtherOn()
+{
+    ListRows rows(1);
+    TextListModel model(&rows, 0);
+    QList<int> removed;
+    connect(&model, &QAbstractItemModel::rowsRemoved, this,
+            [&](const QModelIndex &, int first, int last) { removed << first << last; });
+    const Query byInitials{QStringLiteral("select * from chat order by chatpy"), {}};
+    rows.setReader(TextReader(DataBase(env->folder).RunQuery(byInitials), {QStringLiteral("chatinfo")},
+                              TextReader::Nulls::FirstColumnSkips));
+    QCOMPARE(model.rowCount(), 7);
+    QCOMPARE(model.text(6), QString());
+    QCoreApplication::processEvents();
+    QCOMPARE(removed, (QList<int>{6, 6}));
+    QCOMPARE(model.rowCount(), 6);
+    const QStringList byPinyin = {QStringLiteral("阿弥陀佛"), QStringLiteral("挥手"), QStringLiteral("欢笑"),
+                                  QStringLiteral("鞠躬"), QStringLiteral("空代码"), QStringLiteral("OK手势")};
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row)
+        texts << model.text(row);
+    QCOMPARE(texts, byPinyin);
 }
 
 void TestLookup::recordSetHeldUntilRefillOrClose_data()
@@ -718,7 +934,7 @@ void TestLookup::recordSetHeldUntilRefillOrClose()
 {
     QFETCH(QString, window);
     const bool chat = window == QLatin1String("chat");
-    QVERIFY(replaceFixtureDatabase(env->folder, manyRows(2 * TextListModel::kBatch, QString())));
+    QVERIFY(replaceFixtureDatabase(env->folder, manyRows(2 * ListRows::kBatch, QString())));
     QComboBox *combo = chat ? static_cast<QComboBox *>(app->frmChat.show().CmoChatInfo)
                             : app->frmExam.show().CmoExamInfo;
     // Loading reads every row for the drop-down list and lets go.
@@ -751,14 +967,14 @@ void TestLookup::replacedDataFileSeenByNextKey_data()
     QTest::newRow("chat, short list") << "chat" << 3 << "";
 #ifdef Q_OS_WIN
     // Three batches: after the refused replacement the list still reads on.
-    const int longList = 3 * TextListModel::kBatch;
+    const int longList = 3 * ListRows::kBatch;
     QTest::newRow("chat, long list still reading, then refilled") << "chat" << longList << "refill";
     QTest::newRow("chat, long list still reading, then closed") << "chat" << longList << "close";
     QTest::newRow("exam, long list still reading, then refilled") << "exam" << longList << "refill";
     QTest::newRow("exam, long list still reading, then closed") << "exam" << longList << "close";
 #else
-    QTest::newRow("chat, long list still reading") << "chat" << 2 * TextListModel::kBatch << "";
-    QTest::newRow("exam, long list still reading") << "exam" << 2 * TextListModel::kBatch << "";
+    QTest::newRow("chat, long list still reading") << "chat" << 2 * ListRows::kBatch << "";
+    QTest::newRow("exam, long list still reading") << "exam" << 2 * ListRows::kBatch << "";
 #endif
 }
 
@@ -794,10 +1010,10 @@ void TestLookup::replacedDataFileSeenByNextKey()
                                             chat ? "chatinfo" : "ExamQuestion");
         QCOMPARE(old.size(), before);
         QVERIFY(old.first().startsWith(QStringLiteral("旧")));
-        const int taken = model->rowCount();
-        model->fetchMore({});
-        QVERIFY(model->rowCount() > taken);
-        QCOMPARE(model->text(model->rowCount() - 1), old.at(model->rowCount() - 1));
+        const int taken = model->rows()->taken();
+        model->rows()->takeThrough(taken);
+        QVERIFY(model->rows()->taken() > taken);
+        QCOMPARE(model->text(taken), old.at(taken));
         QVERIFY(model->isReading());
         // The list lets go of the old file when it is refilled (here with a
         // short list, read to its end at once) or its window closes.

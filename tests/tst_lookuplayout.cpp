@@ -12,6 +12,8 @@ private Q_SLOTS:
     void openingTop();
     void listSize_data();
     void listSize();
+    void copyNotePosition_data();
+    void copyNotePosition();
 };
 
 void TestLookupLayout::openingTop_data()
@@ -54,6 +56,45 @@ void TestLookupLayout::listSize()
     QFETCH(double, height);
     QCOMPARE(LookupLayout::listWidth(outer).value_or(-1.0), width);
     QCOMPARE(LookupLayout::listHeight(outer).value_or(-1.0), height);
+}
+
+void TestLookupLayout::copyNotePosition_data()
+{
+    // A list of 100 x 80 pixels at (10, 30) of a 200 x 150 window; rows 16
+    // pixels high; a note of 60 x 20.
+    QTest::addColumn<QRect>("row");
+    QTest::addColumn<QRect>("list");
+    QTest::addColumn<QSize>("note");
+    QTest::addColumn<QPoint>("at");
+    const QRect list(10, 30, 100, 80);
+    const QSize note(60, 20);
+    // x: the row's right end (109) less the gap and the note; y: the row's
+    // middle less half the note.
+    QTest::newRow("a middle row: at its right end, centred on it")
+        << QRect(10, 62, 100, 16) << list << note << QPoint(47, 59);
+    QTest::newRow("the first row: inside the list, not over its top border")
+        << QRect(10, 30, 100, 16) << list << note << QPoint(47, 30);
+    QTest::newRow("the last row: inside the list's bottom")
+        << QRect(10, 94, 100, 16) << list << note << QPoint(47, 90);
+    QTest::newRow("a row scrolled half out of view")
+        << QRect(10, 102, 100, 16) << list << note << QPoint(47, 90);
+    QTest::newRow("no row (the search box): the list's middle")
+        << QRect() << list << note << QPoint(47, 59);
+    QTest::newRow("a note wider than the list: inside the window")
+        << QRect(10, 62, 100, 16) << list << QSize(150, 20) << QPoint(0, 59);
+    QTest::newRow("a note wider than the window: at its left")
+        << QRect(10, 62, 100, 16) << list << QSize(250, 20) << QPoint(0, 59);
+    QTest::newRow("a narrow list at the window's right edge")
+        << QRect(150, 62, 40, 16) << QRect(150, 30, 40, 80) << note << QPoint(127, 59);
+}
+
+void TestLookupLayout::copyNotePosition()
+{
+    QFETCH(QRect, row);
+    QFETCH(QRect, list);
+    QFETCH(QSize, note);
+    QFETCH(QPoint, at);
+    QCOMPARE(LookupLayout::copyNotePosition(row, list, note, QRect(0, 0, 200, 150)), at);
 }
 
 QTEST_APPLESS_MAIN(TestLookupLayout)

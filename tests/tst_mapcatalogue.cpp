@@ -24,7 +24,7 @@ private Q_SLOTS:
     void pictureFile();
     void listModel_data();
     void listModel();
-    void listModelEditedByHand();
+    void listModelIsReadOnly();
     void scaleAfterChoice_data();
     void scaleAfterChoice();
     void pictures_data();
@@ -180,26 +180,18 @@ void TestMapCatalogue::listModel()
     QVERIFY(!model.data(model.index(int(names.size()))).isValid());
 }
 
-void TestMapCatalogue::listModelEditedByHand()
+void TestMapCatalogue::listModelIsReadOnly()
 {
-    // What a combo box's insertItem, setItemText and clear do to the rows.
+    // The rows come from the map folder alone: a combo box's insertItem,
+    // setItemText or removeItem leaves them as they are.
     MapListModel model;
     model.setFiles({"沼泽镇.gif", "阿里.gif"});
-    QVERIFY(model.insertRows(2, 1));
-    QVERIFY(model.setData(model.index(2), QStringLiteral("新图")));
-    QVERIFY(!model.insertRows(4, 1));
-    const auto rows = [&model] {
-        QStringList r;
-        for (int i = 0; i < model.rowCount(); ++i)
-            r << model.data(model.index(i)).toString();
-        return r;
-    };
-    QCOMPARE(rows(), (QStringList{"阿里", "沼泽镇", "新图"}));
-    QVERIFY(model.removeRows(0, 1));
-    QCOMPARE(rows(), (QStringList{"沼泽镇", "新图"}));
-    QVERIFY(!model.removeRows(1, 2));
-    QVERIFY(model.removeRows(0, model.rowCount()));
-    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(!model.insertRows(2, 1));
+    QVERIFY(!model.setData(model.index(0), QStringLiteral("新图")));
+    QVERIFY(!model.removeRows(0, 1));
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.data(model.index(0)).toString(), QStringLiteral("阿里"));
+    QCOMPARE(model.data(model.index(1)).toString(), QStringLiteral("沼泽镇"));
 }
 
 void TestMapCatalogue::scaleAfterChoice_data()

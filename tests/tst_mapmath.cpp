@@ -2,6 +2,7 @@
 // and its label's place, the outline of each marker shape, and what the
 // marker accepts.
 #include "maptools/MapMath.h"
+#include "maptools/OptionCodes.h"
 #include "maptools/RangeMarker.h"
 
 #include <QTest>
@@ -26,6 +27,10 @@ private Q_SLOTS:
     void shapeOutline();
     void markerAccepts_data();
     void markerAccepts();
+    void optionCodes_data();
+    void optionCodes();
+    void markerDrawing_data();
+    void markerDrawing();
 };
 
 void TestMapMath::scaleFactor_data()
@@ -231,6 +236,77 @@ void TestMapMath::markerAccepts()
     QCOMPARE(read(), accepted ? value : before);
     // Whoever draws the marker hears of each change, and only of changes.
     QCOMPARE(changes, accepted ? 1 : 0);
+}
+
+void TestMapMath::optionCodes_data()
+{
+    // What the options window shows for a stored code (-1: nothing chosen,
+    // the control left as it is).
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("shape"); // a list of six shapes
+    QTest::addColumn<int>("fill");  // a list of eight fills
+    QTest::addColumn<int>("corner");
+    QTest::addColumn<int>("docking"); // 1 ticked, 0 cleared
+    QTest::newRow("0") << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("1") << 1 << 1 << 1 << 1 << 1;
+    QTest::newRow("3: the last corner") << 3 << 3 << 3 << 3 << -1;
+    QTest::newRow("4: no corner") << 4 << 4 << 4 << -1 << -1;
+    QTest::newRow("5: the last shape") << 5 << 5 << 5 << -1 << -1;
+    QTest::newRow("6: no shape") << 6 << -1 << 6 << -1 << -1;
+    QTest::newRow("7: the last fill") << 7 << -1 << 7 << -1 << -1;
+    QTest::newRow("8: no fill") << 8 << -1 << -1 << -1 << -1;
+    QTest::newRow("-1") << -1 << -1 << -1 << -1 << -1;
+    QTest::newRow("-32768") << -32768 << -1 << -1 << -1 << -1;
+    QTest::newRow("32767") << 32767 << -1 << -1 << -1 << -1;
+}
+
+void TestMapMath::optionCodes()
+{
+    QFETCH(int, code);
+    QFETCH(int, shape);
+    QFETCH(int, fill);
+    QFETCH(int, corner);
+    QFETCH(int, docking);
+    QCOMPARE(OptionCodes::listEntry(code, 6).value_or(-1), shape);
+    QCOMPARE(OptionCodes::listEntry(code, 8).value_or(-1), fill);
+    QCOMPARE(OptionCodes::cornerButton(code).value_or(-1), corner);
+    const auto ticked = OptionCodes::dockingTicked(code);
+    QCOMPARE(ticked ? int(*ticked) : -1, docking);
+}
+
+void TestMapMath::markerDrawing_data()
+{
+    using Figure = MapMath::MarkerDrawing::Figure;
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("fill");
+    QTest::addColumn<Figure>("figure");
+    QTest::addColumn<bool>("smooth");
+    QTest::addColumn<int>("brush"); // Qt::BrushStyle
+    QTest::newRow("rectangle, solid") << 0 << 0 << Figure::Rectangle << false << int(Qt::SolidPattern);
+    QTest::newRow("square, hollow") << 1 << 1 << Figure::Rectangle << false << int(Qt::NoBrush);
+    QTest::newRow("oval, across") << 2 << 2 << Figure::Ellipse << true << int(Qt::HorPattern);
+    QTest::newRow("circle, down") << 3 << 3 << Figure::Ellipse << true << int(Qt::VerPattern);
+    QTest::newRow("rounded rectangle, up the diagonal")
+        << 4 << 4 << Figure::RoundedRectangle << true << int(Qt::BDiagPattern);
+    QTest::newRow("rounded square, down the diagonal")
+        << 5 << 5 << Figure::RoundedRectangle << true << int(Qt::FDiagPattern);
+    QTest::newRow("crossed") << 0 << 6 << Figure::Rectangle << false << int(Qt::CrossPattern);
+    QTest::newRow("crossed diagonally") << 0 << 7 << Figure::Rectangle << false << int(Qt::DiagCrossPattern);
+}
+
+void TestMapMath::markerDrawing()
+{
+    using Figure = MapMath::MarkerDrawing::Figure;
+    QFETCH(int, shape);
+    QFETCH(int, fill);
+    QFETCH(Figure, figure);
+    QFETCH(bool, smooth);
+    QFETCH(int, brush);
+    const MapMath::MarkerDrawing drawing = MapMath::markerDrawing(shape, fill);
+    QCOMPARE(drawing.figure, figure);
+    QCOMPARE(drawing.smooth, smooth);
+    QCOMPARE(int(drawing.fill), brush);
+    QCOMPARE(MapMath::cornerRadius(QRectF(0, 0, 120, 60)), 10.0);
 }
 
 QTEST_APPLESS_MAIN(TestMapMath)

@@ -385,10 +385,13 @@ void TestMapSelection::badPictures()
 {
     QFETCH(QString, file);
     QFETCH(QByteArray, content);
-    if (!content.isEmpty())
-        env->writeFile(QStringLiteral("map/") + file + QStringLiteral(".gif"), content);
-    // The list was read at start; this entry stands for the new file.
-    main->CmoMapList->addItem(file);
+    // The file is there when the list is filled (a missing one goes
+    // after that).
+    const QString path = QStringLiteral("map/") + file + QStringLiteral(".gif");
+    env->writeFile(path, content.isEmpty() ? sampleMap("沼泽镇.gif") : content);
+    main->FillMapList();
+    if (content.isEmpty())
+        QVERIFY(QFile::remove(env->programFile(path)));
     choose(QStringLiteral("沼泽镇"));
     const QImage before = viewer().PicMap->picture();
     const double width = viewer().Width();

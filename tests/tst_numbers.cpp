@@ -1,6 +1,7 @@
 // Number conversions: halves to even, failures instead of zeros, and the
 // general double-to-text form.
 #include "core/Numbers.h"
+#include "core/TextInput.h"
 
 #include <QTest>
 
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void textUnderACommaLocale();
     void formatGeneral_data();
     void formatGeneral();
+    void digitsOnlyKeys_data();
+    void digitsOnlyKeys();
 };
 
 void TestNumbers::textToInt16_data()
@@ -186,6 +189,56 @@ void TestNumbers::formatGeneral()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(Numbers::formatGeneral(value), text);
+}
+
+void TestNumbers::digitsOnlyKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("control");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<bool>("shortcut"); // the platform's paste, cut, copy, undo or redo
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("0") << int(Qt::Key_0) << "0" << false << false << false << true;
+    QTest::newRow("9") << int(Qt::Key_9) << "9" << false << false << false << true;
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << "\b" << false << false << false << true;
+    QTest::newRow("a letter") << int(Qt::Key_A) << "a" << false << false << false << false;
+    QTest::newRow("a minus sign") << int(Qt::Key_Minus) << "-" << false << false << false << false;
+    QTest::newRow("a point") << int(Qt::Key_Period) << "." << false << false << false << false;
+    QTest::newRow("a full-width digit") << 0 << "１" << false << false << false << false;
+    QTest::newRow("a space") << int(Qt::Key_Space) << " " << false << false << false << false;
+    QTest::newRow("two characters in one key") << 0 << "12" << false << false << false << false;
+    QTest::newRow("left arrow") << int(Qt::Key_Left) << "" << false << false << false << true;
+    QTest::newRow("delete") << int(Qt::Key_Delete) << "" << false << false << false << true;
+    QTest::newRow("shift+end selects") << int(Qt::Key_End) << "" << false << true << false << true;
+    QTest::newRow("insert") << int(Qt::Key_Insert) << "" << false << false << false << true;
+    QTest::newRow("shift+insert pastes") << int(Qt::Key_Insert) << "" << false << true << false << false;
+    QTest::newRow("ctrl+v") << int(Qt::Key_V) << "\x16" << true << false << true << false;
+    QTest::newRow("ctrl+a") << int(Qt::Key_A) << "" << true << false << false << false;
+    QTest::newRow("ctrl+left") << int(Qt::Key_Left) << "" << true << false << false << true;
+    QTest::newRow("ctrl+z as undo without a letter")
+        << int(Qt::Key_F14) << "" << true << false << true << false;
+    QTest::newRow("ctrl+backspace") << int(Qt::Key_Backspace) << "" << true << false << false << true;
+}
+
+void TestNumbers::digitsOnlyKeys()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(bool, control);
+    QFETCH(bool, shift);
+    QFETCH(bool, shortcut);
+    QFETCH(bool, taken);
+    TextInput::Key pressed;
+    pressed.key = key;
+    pressed.text = text;
+    pressed.control = control;
+    pressed.shift = shift;
+    pressed.editShortcut = shortcut;
+    QCOMPARE(TextInput::digitsOnlyTakes(pressed), taken);
+    // An input method's commit of one character is taken as the same key.
+    if (!control && text.size() == 1)
+        QCOMPARE(TextInput::digitsOnlyTakes(text), taken);
 }
 
 QTEST_APPLESS_MAIN(TestNumbers)

@@ -1,5 +1,6 @@
 // Docking a window to a screen corner, and the file-exists test.
 #include "core/Placement.h"
+#include "core/PlainFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -149,6 +149,8 @@ private Q_SLOTS:
     void firstRunLine();
     void firstRunDefaults_data();
     void firstRunDefaults();
+    void mainWindowFlushRight_data();
+    void mainWindowFlushRight();
     void roundTrip_data();
     void roundTrip();
     void fileSurvivesStartAndClose_data();
@@ -209,6 +211,31 @@ void TestSettingsFile::firstRunDefaults()
     Settings s = before();
     s.setFirstRunDefaults(screen, mainWidth);
     QCOMPARE(SettingsFile::format(s), line);
+}
+
+void TestSettingsFile::mainWindowFlushRight_data()
+{
+    QTest::addColumn<QSizeF>("screen");
+    QTest::addColumn<double>("width"); // the main window's, framed
+    QTest::addColumn<int>("left");     // as stored: a place beyond 16 bits keeps 7
+    QTest::newRow("1024 x 768") << QSizeF(15360, 11520) << 3210.0 << 12150;
+    QTest::newRow("a frame wider than designed") << QSizeF(15360, 11520) << 3330.0 << 12030;
+    QTest::newRow("half a twip to even, down") << QSizeF(15360, 11520) << 3209.5 << 12150;
+    QTest::newRow("half a twip to even, up") << QSizeF(15360, 11520) << 3208.5 << 12152;
+    QTest::newRow("wider than the screen") << QSizeF(3000, 2000) << 3210.0 << -210;
+    QTest::newRow("beyond 16 bits") << QSizeF(40000, 11520) << 3210.0 << 7;
+}
+
+void TestSettingsFile::mainWindowFlushRight()
+{
+    QFETCH(QSizeF, screen);
+    QFETCH(double, width);
+    QFETCH(int, left);
+    Settings s;
+    s.MainWindowPos = {7, 7};
+    s.placeMainWindowFlushRight(screen, width);
+    QCOMPARE(int(s.MainWindowPos[0]), left);
+    QCOMPARE(int(s.MainWindowPos[1]), 0);
 }
 
 void TestSettingsFile::roundTrip_data()

@@ -1,18 +1,88 @@
 // The query runner over the encrypted database: statuses, record sets, the
 // program's statements, text order and case, and every way a query fails.
 #include "Fixtures.h"
+#include "store/Connection.h"
 #include "store/DataBase.h"
 #include "store/DatabaseKey.h"
 #include "store/Statements.h"
+
+#include "store/Schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "store/Collation.h"
+
+#include <random>
+
 #include <sqlcipher/sqlite3.h>
+#include <unicode/ucol.h>
 
 namespace {
+
+// Every row of a record set, its values joined by "|" (null as "<null>").
+QStringList rows(Recordset *records)
+{
+    QStringList lines;
+    for (; records && !records->isEOF(); records->MoveNext()) {
+        QStringList values;
+        for (int c = 0; c < records->columnCount(); ++c) {
+            const std::optional<FieldValue> value = records->Fields(c);
+            values << (value && !value->isNull() ? value->toDisplayText() : QStringLiteral("<null>"));
+        }
+        lines << values.join(QLatin1Char('|'));
+    }
+    return lines;
+}
+
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The names of the files in a folder.
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Runs `sql` on a new database at `path`: plain SQLite without a key, or
+// encrypted the program's way with the program's tables already made.
+bool makeDatabase(const QString &path, bool encrypted, const QString &sql)
+{
+    QString error;
+    std::shared_ptr<Connection> connection;
+    sqlite3 *db = nullptr;
+    if (encrypted) {
+        connection = Schema::createDatabase(path, DatabaseKey::password(), error);
+        db = connection ? connection->handle() : nullptr;
+    } else if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        db = nullptr;
+    }
+    if (!db) {
+        qWarning("cannot make %s: %s", qPrintable(path), qPrintable(error));
+        return false;
+    }
+    char *message = nullptr;
+    const bool ok = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK;
+    if (!ok)
+        qWarning("%s", message);
+    sqlite3_free(message);
+    if (!encrypted)
+        sqlite3_close(db);
+    return ok;
+}
+
+// Changes bytes of a file in place.
+bool patchFile(const QString &path, qint64 offset, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.seek(offset) && file.write(bytes) == bytes.size();
+}
 
 QStringList column(Recordset *records, const char *name)
 {
@@ -29,6 +99,8 @@ struct PasswordOverride {
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Query)
 
 class TestStore : public QObject {
     Q_OBJECT
@@ -51,9 +123,24 @@ private Q_SLOTS:
     void separateConnections();
     void statusCountsWhenRead_data();
     void statusCountsWhenRead();
+    void textOrderAsTheCollatorHasIt();
+    void rowsReadTheSameAfterCounting_data();
+    void rowsReadTheSameAfterCounting();
     void rowsAsTheyWereWhenQueried();
-    void queryThatWritesRunsOnce();
+    void queryThatWritesIsRefused();
     void unreadableWithoutKey();
+    void formatThreeStore_data();
+    void formatThreeStore();
+    void libraryVersions();
+    void formats_data();
+    void formats();
+    void formatFollowsTheFile();
+    void folderNames_data();
+    void folderNames();
+    void craftedFiles_data();
+    void craftedFiles();
+    void statementsThatReachOut_data();
+    void statementsThatReachOut();
 
 private:
     QTemporaryDir m_dir;
@@ -222,12 +309,12 @@ void TestStore::failures_data()
 
     QTest::newRow("missing file") << "missing" << "select * from chat" << "unable to open database file";
     QTest::newRow("wrong password") << "wrong password" << "select * from chat"
-                                    << "file is encrypted or is not a database";
+                                    << "file is not a database";
     QTest::newRow("not a database") << "text file" << "select * from chat"
-                                    << "file is encrypted or is not a database";
-    QTest::newRow("missing table") << "" << "select * from nothing" << "no such table: nothing";
-    QTest::newRow("missing column") << "" << "select * from chat where nothing=1"
-                                    << "no such column: nothing";
+                                    << "file is not a database";
+    QTest::newRow("missing table") << "" << "select * from nosuchtable" << "no such table: nosuchtable";
+    QTest::newRow("missing column") << "" << "select * from chat where nosuchcolumn=1"
+                                    << "no such column: nosuchcolumn";
     QTest::newRow("unbalanced quote pasted into the text")
         << "" << "select * from chat where chatinfo='it's'" << "near \"s\": syntax error";
     QTest::newRow("two statements") << "" << "select * from chat; delete from chat"
@@ -302,22 +389,27 @@ void TestStore::firstRowOnly()
 
 void TestStore::actionStatement()
 {
+    // The database is only read: an action statement runs on a connection
+    // that cannot write, and fails with the database's words.
     QTemporaryDir dir;
     QVERIFY(QFile::copy(m_folder + QStringLiteral("/info.mvd"), dir.filePath(QStringLiteral("info.mvd"))));
+    const QByteArray before = fileContents(dir.filePath(QStringLiteral("info.mvd")));
     const DataBase db(dir.path());
     QString status;
     QVERIFY(!db.RunQuery(QStringLiteral("update chat set chatcode='/wave' where chatinfo='挥手'"), status));
-    QCOMPARE(status, QStringLiteral("updatequery successful"));
+    QCOMPARE(status, QStringLiteral("查询错误:attempt to write a readonly database"));
     QCOMPARE(column(db.RunQuery(Statements::chatByName(QStringLiteral("挥手")), status).get(), "chatcode"),
-             QStringList{QStringLiteral("/wave")});
+             QStringList{QStringLiteral("/huishou")});
     QVERIFY(!db.RunQuery(QStringLiteral("DELETE from chat where chatpy='hs'"), status));
-    QCOMPARE(status, QStringLiteral("DELETEquery successful"));
+    QCOMPARE(status, QStringLiteral("查询错误:attempt to write a readonly database"));
     // Every word found in "INSERT,DELETE,UPDATE" counts, even an empty one
     // before a leading blank; the text then runs unchanged.
     QVERIFY(!db.RunQuery(QStringLiteral(" select * from chat"), status));
     QCOMPARE(status, QStringLiteral("query successful"));
-    QVERIFY(!db.RunQuery(QStringLiteral("update nothing set x=1"), status));
-    QCOMPARE(status, QStringLiteral("查询错误:no such table: nothing"));
+    QVERIFY(!db.RunQuery(QStringLiteral("update nosuchtable set x=1"), status));
+    QCOMPARE(status, QStringLiteral("查询错误:no such table: nosuchtable"));
+    QCOMPARE(db.RunQuery(Statements::allChat(), status)->RecordCount(), 10L);
+    QCOMPARE(fileContents(dir.filePath(QStringLiteral("info.mvd"))), before);
 }
 
 void TestStore::queryTextTrimmed()
@@ -375,6 +467,122 @@ void TestStore::statusCountsWhenRead()
         QCOMPARE(records->RecordCount(), 10L);
 }
 
+// The text order takes a short way where the first differing characters
+// decide: it must give every pair of texts the order the collator itself
+// gives them. Random texts from characters of many kinds (Chinese, Latin of
+// both cases, digits, punctuation, full-width forms, kana, Hangul, Bopomofo,
+// combining marks, characters beyond the Basic Multilingual Plane, broken
+// UTF-8), many of them sharing a beginning.
+void TestStore::textOrderAsTheCollatorHasIt()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator *reference = ucol_open("zh", &status);
+    QVERIFY(U_SUCCESS(status));
+    ucol_setStrength(reference, UCOL_SECONDARY);
+    const QStringList pieces = {
+        QStringLiteral("挥"), QStringLiteral("手"), QStringLiteral("长"), QStringLiteral("行"),
+        QStringLiteral("重"), QStringLiteral("阿"), QStringLiteral("啊"), QStringLiteral("吖"),
+        QStringLiteral("一"), QStringLiteral("乙"), QStringLiteral("龘"), QStringLiteral("〇"),
+        QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("Z"),
+        QStringLiteral("0"), QStringLiteral("9"), QStringLiteral(" "), QStringLiteral("-"),
+        QStringLiteral("，"), QStringLiteral("？"), QStringLiteral("?"), QStringLiteral("Ａ"),
+        QStringLiteral("ａ"), QStringLiteral("あ"), QStringLiteral("ア"), QStringLiteral("ｱ"),
+        QStringLiteral("가"), QStringLiteral("ㄱ"), QStringLiteral("ㄅ"), QStringLiteral("ㄆ"),
+        QStringLiteral("é"), QStringLiteral("e\u0301"), QStringLiteral("\u0301"), QStringLiteral("ß"),
+        QStringLiteral("ǚ"), QStringLiteral("ü"), QStringLiteral("l·"), QStringLiteral("\U0001F600"),
+        QStringLiteral("\U00020000"), QStringLiteral("\t"), QStringLiteral("\uFFFD"), QStringLiteral("ﬁ"),
+    };
+    std::mt19937 random(20260101);
+    std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
+    std::uniform_int_distribution<int> length(0, 8);
+    const auto text = [&] {
+        QString t;
+        for (int n = length(random); n > 0; --n)
+            t += pieces[pick(random)];
+        return t.toUtf8();
+    };
+    const auto sign = [](int r) { return r < 0 ? -1 : r > 0 ? 1 : 0; };
+    for (int i = 0; i < 100000; ++i) {
+        QByteArray a = text();
+        QByteArray b = i % 2 ? text() : a + text();
+        if (i % 3 == 0)
+            b = a.left(int(a.size()) / 2) + text();
+        if (i % 50 == 0)
+            b.append(char(0xE6)); // a broken character at the end
+        UErrorCode compareStatus = U_ZERO_ERROR;
+        const int expected =
+            sign(ucol_strcollUTF8(reference, a.constData(), int(a.size()), b.constData(), int(b.size()),
+                                  &compareStatus));
+        if (U_FAILURE(compareStatus))
+            continue; // broken UTF-8 the collator refuses
+        const int got = sign(Collation::compare(a.constData(), int(a.size()), b.constData(), int(b.size())));
+        if (got != expected)
+            QFAIL(qPrintable(QStringLiteral("\"%1\" against \"%2\": %3, the collator says %4")
+                                 .arg(QString::fromUtf8(a), QString::fromUtf8(b))
+                                 .arg(got)
+                                 .arg(expected)));
+    }
+    ucol_close(reference);
+}
+
+void TestStore::rowsReadTheSameAfterCounting_data()
+{
+    QTest::addColumn<Query>("query");
+    QTest::addColumn<int>("countAfter"); // rows read before the count is asked
+
+    const struct {
+        const char *name;
+        Query query;
+    } statements[] = {
+        {"every action", Statements::allChat()},
+        {"actions by initials, sorted", Statements::chatByInitials(QStringLiteral("k"))},
+        {"an action by name", Statements::chatByName(QStringLiteral("双份"))},
+        {"every question", Statements::allExam()},
+        {"questions by initials, sorted", Statements::examByInitials(QString())},
+    };
+    for (const auto &s : statements) {
+        for (int after : {0, 1, 2, 100}) {
+            QTest::addRow("%s, counted after %d rows", s.name, after) << s.query << after;
+        }
+    }
+}
+
+void TestStore::rowsReadTheSameAfterCounting()
+{
+    // Counting passes the rows not yet read and keeps them: every column of
+    // every row reads afterwards as it would have without the count, nulls,
+    // empty texts and numbers included.
+    QFETCH(Query, query);
+    QFETCH(int, countAfter);
+    const DataBase db(m_folder);
+    const auto everyField = [](Recordset &records) {
+        QStringList fields;
+        for (int c = 0; c < records.columnCount(); ++c) {
+            const auto value = records.Fields(c);
+            fields << (value ? QStringLiteral("%1:%2").arg(int(value->type())).arg(value->toDisplayText())
+                             : QStringLiteral("missing"));
+        }
+        return fields.join(QLatin1Char('|'));
+    };
+    // Without a status, which would count the rows at once.
+    QStringList expected;
+    long rows = 0;
+    for (auto plain = db.RunQuery(query); !plain->isEOF(); plain->MoveNext(), ++rows)
+        expected << everyField(*plain);
+
+    auto records = db.RunQuery(query);
+    QStringList read;
+    for (int i = 0; i < countAfter && !records->isEOF(); ++i, records->MoveNext())
+        read << everyField(*records);
+    QCOMPARE(records->RecordCount(), rows);
+    QCOMPARE(records->isEOF(), read.size() == rows);
+    for (; !records->isEOF(); records->MoveNext())
+        read << everyField(*records);
+    QCOMPARE(read, expected);
+    QVERIFY(!records->Fields(0));
+    QCOMPARE(records->RecordCount(), rows);
+}
+
 void TestStore::rowsAsTheyWereWhenQueried()
 {
     // A data file replaced while a record set is open: the record set reads
@@ -406,22 +614,20 @@ void TestStore::rowsAsTheyWereWhenQueried()
              QStringList{QStringLiteral("新的")});
 }
 
-void TestStore::queryThatWritesRunsOnce()
+void TestStore::queryThatWritesIsRefused()
 {
-    // A statement that changes the database but is not an action statement
-    // by its first word runs exactly once, however its status is read.
+    // A statement that would change the database but is not an action
+    // statement by its first word fails as a query, and changes nothing.
     QTemporaryDir dir;
     QVERIFY(QFile::copy(m_folder + QStringLiteral("/info.mvd"), dir.filePath(QStringLiteral("info.mvd"))));
+    const QByteArray before = fileContents(dir.filePath(QStringLiteral("info.mvd")));
     const DataBase db(dir.path());
     QString status;
-    auto inserted =
-        db.RunQuery(QStringLiteral("replace into chat values('新的','/new','xd')"), status);
-    QVERIFY2(inserted, qPrintable(status));
-    QCOMPARE(status, QStringLiteral("查询到0 条记录"));
-    QVERIFY(inserted->isBOF() && inserted->isEOF());
-    inserted.reset();
-    QCOMPARE(db.RunQuery(Statements::chatByName(QStringLiteral("新的")), status)->RecordCount(), 1L);
-    QCOMPARE(db.RunQuery(Statements::allChat(), status)->RecordCount(), 11L);
+    QVERIFY(!db.RunQuery(QStringLiteral("replace into chat values('新的','/new','xd')"), status));
+    QCOMPARE(status, QStringLiteral("查询错误:attempt to write a readonly database"));
+    QCOMPARE(db.RunQuery(Statements::chatByName(QStringLiteral("新的")), status)->RecordCount(), 0L);
+    QCOMPARE(db.RunQuery(Statements::allChat(), status)->RecordCount(), 10L);
+    QCOMPARE(fileContents(dir.filePath(QStringLiteral("info.mvd"))), before);
 }
 
 void TestStore::unreadableWithoutKey()
@@ -434,6 +640,284 @@ void TestStore::unreadableWithoutKey()
     const int rc = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
     QCOMPARE(rc, SQLITE_NOTADB);
     sqlite3_close(db);
+}
+
+void TestStore::formatThreeStore_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("parameters");
+    QTest::addColumn<QStringList>("expected");
+
+    // tests/data/store-format3.mvd was built by the data tool of SQLCipher
+    // 3.4.1 from the CSV files beside it, and is kept as it was made.
+    const QString apostrophe = QStringLiteral("it's 我的");
+    QTest::newRow("every chat action")
+        << Statements::allChat().sql << QStringList()
+        << QStringList{QStringLiteral("逗号,引号\"|/comma|dhyh"), QStringLiteral("挥手|/huishou|hs"),
+                       QStringLiteral("鞠躬|/jugong|jg"), QStringLiteral("空代码||kdm"),
+                       QStringLiteral("it's 我的|/mine|itswd")};
+    QTest::newRow("by a name with an apostrophe")
+        << Statements::chatByName(apostrophe).sql << QStringList{apostrophe}
+        << QStringList{QStringLiteral("it's 我的|/mine|itswd")};
+    QTest::newRow("by initials") << Statements::chatByInitials(QStringLiteral("K")).sql
+                                 << Statements::chatByInitials(QStringLiteral("K")).parameters
+                                 << QStringList{QStringLiteral("空代码||kdm")};
+    QTest::newRow("every exam question")
+        << Statements::allExam().sql << QStringList()
+        << QStringList{QStringLiteral("《水浒传》的作者是谁？|施耐庵|shzdzzss"),
+                       QStringLiteral("长江是中国最长的河流吗？|是|cjszgzcdhlm")};
+    QTest::newRow("a map's scale") << Statements::mapEmendation(QStringLiteral("雾隐林")).sql
+                                   << QStringList{QStringLiteral("雾隐林")}
+                                   << QStringList{QStringLiteral("雾隐林|12.4")};
+    QTest::newRow("a map without a row")
+        << Statements::mapEmendation(QStringLiteral("落霞渡")).sql
+        << QStringList{QStringLiteral("落霞渡")} << QStringList();
+}
+
+void TestStore::formatThreeStore()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, parameters);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("info.mvd"));
+    QVERIFY(QFile::copy(QStringLiteral(MARSHVEIL_TEST_DATA) + QStringLiteral("/store-format3.mvd"), file));
+    const QByteArray before = fileContents(file);
+    QVERIFY(!before.isEmpty());
+    {
+        QString status;
+        auto records = DataBase(dir.path()).RunQuery(Query{sql, parameters}, status);
+        QVERIFY2(records, qPrintable(status));
+        QCOMPARE(status, QStringLiteral("查询到%1 条记录").arg(expected.size()));
+        QCOMPARE(rows(records.get()), expected);
+    }
+    // Reading leaves the file as it was.
+    QCOMPARE(fileContents(file), before);
+}
+
+void TestStore::libraryVersions()
+{
+    // The SQLite the program runs is the one it was built with, and the
+    // current one.
+    QCOMPARE(QByteArray(sqlite3_libversion()), QByteArray("3.46.1"));
+    QCOMPARE(QByteArray(sqlite3_libversion()), QByteArray(SQLITE_VERSION));
+    QCOMPARE(Connection::libraryVersions(), QStringLiteral("SQLite 3.46.1, SQLCipher 4.6.1 community"));
+}
+
+void TestStore::formats_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("format");
+
+    QTest::newRow("written by the data tool today") << "" << int(Connection::Format::Four);
+    QTest::newRow("written by SQLCipher 3.4.1") << MARSHVEIL_TEST_DATA "/store-format3.mvd"
+                                                << int(Connection::Format::Three);
+}
+
+void TestStore::formats()
+{
+    // Files are written in the 4 format and read in either.
+    QFETCH(QString, file);
+    QFETCH(int, format);
+    QString error;
+    auto db = Connection::open(file.isEmpty() ? m_folder + QStringLiteral("/info.mvd") : file,
+                               DatabaseKey::rawKeyHex(DatabaseKey::password()), error);
+    QVERIFY2(db, qPrintable(error));
+    QCOMPARE(int(db->format()), format);
+    QCOMPARE(Connection::openCount(), 1);
+}
+
+void TestStore::formatFollowsTheFile()
+{
+    // The same path holding a file of one format, then of the other, then
+    // the first again: each is read in its own.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("info.mvd"));
+    const QString three = QStringLiteral(MARSHVEIL_TEST_DATA) + QStringLiteral("/store-format3.mvd");
+    const QString four = m_folder + QStringLiteral("/info.mvd");
+    const QByteArray key = DatabaseKey::rawKeyHex(DatabaseKey::password());
+    for (const QString &file : {three, three, four, four, three}) {
+        QFile::remove(path);
+        QVERIFY(QFile::copy(file, path));
+        QString error;
+        auto db = Connection::open(path, key, error);
+        QVERIFY2(db, qPrintable(error));
+        QCOMPARE(db->format(), file == three ? Connection::Format::Three : Connection::Format::Four);
+    }
+}
+
+void TestStore::folderNames_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("Chinese and blanks") << "数 据 库";
+    QTest::newRow("percent and hash") << "100% #1 %41";
+    QTest::newRow("what a URI's query looks like") << "x&immutable=0&mode=rwc";
+#ifndef Q_OS_WIN
+    QTest::newRow("a question mark") << "why?mode=rwc";
+#endif
+}
+
+void TestStore::folderNames()
+{
+    // The file is opened by a URI made from its path: any folder name
+    // reaches the file as it is.
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(name);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(m_folder + QStringLiteral("/info.mvd"), folder + QStringLiteral("/info.mvd")));
+    QString status;
+    auto records = DataBase(folder).RunQuery(Statements::allChat(), status);
+    QVERIFY2(records, qPrintable(status));
+    QCOMPARE(status, QStringLiteral("查询到10 条记录"));
+    QCOMPARE(filesIn(folder), QStringList{QStringLiteral("info.mvd")});
+}
+
+void TestStore::craftedFiles_data()
+{
+    QTest::addColumn<bool>("encrypted");
+    QTest::addColumn<QString>("sql");      // run on the new database
+    QTest::addColumn<QString>("damage");   // then done to its file
+    QTest::addColumn<QString>("query");    // what the runner is asked
+    QTest::addColumn<QString>("expected"); // the runner's status
+
+    const QString chat = QStringLiteral("CREATE TABLE chat(chatinfo TEXT, chatcode TEXT, chatpy TEXT);");
+    const QString all = Statements::allChat().sql;
+    const QString sorted = QStringLiteral("select * from chat order by chatcode");
+
+    QTest::newRow("plain file, as it should be")
+        << false << chat + "INSERT INTO chat VALUES('挥手','/huishou','hs');" << "" << all
+        << "查询到1 条记录";
+    QTest::newRow("a view in the table's place")
+        << true << "DROP TABLE chat; CREATE VIEW chat AS SELECT 1 AS chatinfo, 2 AS chatcode, 3 AS chatpy;"
+        << "" << all << "查询错误:access to view \"chat\" prohibited";
+    QTest::newRow("a trigger on the table, never fired")
+        << true << "CREATE TRIGGER wipe AFTER INSERT ON chat BEGIN DELETE FROM exam; END;"
+                   "INSERT INTO chat VALUES('挥手','/huishou','hs');"
+        << "" << all << "查询到1 条记录";
+    QTest::newRow("a generated column asking for a gigabyte")
+        << false << "CREATE TABLE chat(chatinfo TEXT, chatcode AS (zeroblob(1000000000)), chatpy TEXT);"
+                    "INSERT INTO chat(chatinfo, chatpy) VALUES('挥手','hs');"
+        << "" << all << "查询错误:string or blob too big";
+    QTest::newRow("a sort past the memory bound")
+        << false << "CREATE TABLE chat(chatinfo TEXT, chatcode AS (zeroblob(15000000) || chatinfo), chatpy TEXT);"
+                    "WITH n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12)"
+                    " INSERT INTO chat(chatinfo) SELECT i FROM n;"
+        << "" << sorted << "查询错误:out of memory";
+    QTest::newRow("a schema nested past the depth limit")
+        << false << chat.chopped(2) + ", CHECK(1" + QString("+1").repeated(150) + "));"
+        << "" << all << "查询错误:malformed database schema (chat) - Expression tree is too large (maximum depth 100)";
+    QTest::newRow("a table of 200 columns")
+        << false << [] {
+               QString columns;
+               for (int i = 0; i < 197; ++i)
+                   columns += QStringLiteral(", c%1").arg(i);
+               return QStringLiteral("CREATE TABLE chat(chatinfo, chatcode, chatpy%1);").arg(columns);
+           }()
+        << "" << all << "查询错误:malformed database schema (chat) - too many columns on chat";
+    QTest::newRow("a declared length past the page's end")
+        << false << chat + "INSERT INTO chat VALUES(printf('%.100c', 'A'), '/x', 'a');"
+        << "declared length" << all << "查询错误:database disk image is malformed";
+    QTest::newRow("a plain page of garbage")
+        << false << chat + "INSERT INTO chat VALUES('挥手','/huishou','hs');"
+        << "garbage" << all << "查询错误:database disk image is malformed";
+    QTest::newRow("an encrypted page of garbage")
+        << true << "INSERT INTO chat VALUES('挥手','/huishou','hs');"
+        << "garbage" << all << "查询错误:database disk image is malformed";
+    QTest::newRow("a journal left beside it")
+        << false << chat + "INSERT INTO chat VALUES('挥手','/huishou','hs');"
+        << "journal" << all << "查询到1 条记录";
+    QTest::newRow("a file in WAL mode")
+        << false << chat + "PRAGMA journal_mode = WAL; INSERT INTO chat VALUES('挥手','/huishou','hs');"
+        << "" << all << "查询到1 条记录";
+}
+
+void TestStore::craftedFiles()
+{
+    // A file from a stranger: the runner gives its failure status or rows,
+    // never a crash, a hang or a write (the file and its folder stay as they
+    // were).
+    QFETCH(bool, encrypted);
+    QFETCH(QString, sql);
+    QFETCH(QString, damage);
+    QFETCH(QString, query);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("info.mvd"));
+    QVERIFY(makeDatabase(path, encrypted, sql));
+    if (damage == QLatin1String("declared length")) {
+        // The first column's text of the one row: its serial type (two bytes
+        // before the text) made as large as two bytes can say.
+        const int text = int(fileContents(path).indexOf(QByteArray(100, 'A')));
+        QVERIFY(text > 4);
+        QVERIFY(patchFile(path, text - 4, QByteArray("\xff\x7f", 2)));
+    } else if (damage == QLatin1String("garbage")) {
+        // Every page after the first (the schema's): the tables and indexes.
+        const int pageSize = encrypted ? 8192 : 4096;
+        const qint64 size = fileContents(path).size();
+        QVERIFY(size >= 2 * pageSize);
+        QByteArray garbage(int(size - pageSize), '\0');
+        for (int i = 0; i < garbage.size(); ++i)
+            garbage[i] = char((i * 7919) >> 3);
+        QVERIFY(patchFile(path, pageSize, garbage));
+    } else if (damage == QLatin1String("journal")) {
+        // A hot journal would be played back into the file by a writer.
+        QFile journal(path + QStringLiteral("-journal"));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write(QByteArray::fromHex("d9d505f920a163d7") + QByteArray(4088, '\x11'));
+    }
+    const QStringList files = filesIn(dir.path());
+    const QByteArray before = fileContents(path);
+
+    QString status;
+    {
+        const DataBase db = encrypted ? DataBase(dir.path()) : DataBase::unencrypted(dir.path());
+        RecordsetPtr records = db.RunQuery(Query{query, {}}, status);
+        QCOMPARE(status, expected);
+        QCOMPARE(bool(records), expected.startsWith(QStringLiteral("查询到")));
+        rows(records.get());
+    }
+    QCOMPARE(filesIn(dir.path()), files);
+    QCOMPARE(fileContents(path), before);
+    QCOMPARE(Connection::openCount(), 0);
+}
+
+void TestStore::statementsThatReachOut_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("attach another file")
+        << "attach 'other.db' as other" << "查询错误:too many attached databases - max 0";
+    QTest::newRow("load an extension")
+        << "select load_extension('libother')" << "查询错误:no such function: load_extension";
+    QTest::newRow("write the schema")
+        << "pragma writable_schema = 1" << "查询到0 条记录";
+    QTest::newRow("turn writing back on") << "pragma query_only = 0" << "查询到0 条记录";
+    QTest::newRow("a statement longer than any of the program's")
+        << "select '" + QString(200000, 'x') + "'" << "查询错误:statement too long";
+}
+
+void TestStore::statementsThatReachOut()
+{
+    // Statements that would reach past the one file, or unlock it, do not.
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(m_folder + QStringLiteral("/info.mvd"), dir.filePath(QStringLiteral("info.mvd"))));
+    const QByteArray before = fileContents(dir.filePath(QStringLiteral("info.mvd")));
+    const DataBase db(dir.path());
+    QString status;
+    db.RunQuery(sql, status);
+    QCOMPARE(status, expected);
+    // And nothing is written after them: each query has its own connection.
+    QVERIFY(!db.RunQuery(QStringLiteral("delete from chat"), status));
+    QCOMPARE(status, QStringLiteral("查询错误:attempt to write a readonly database"));
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("info.mvd")});
+    QCOMPARE(fileContents(dir.filePath(QStringLiteral("info.mvd"))), before);
 }
 
 QTEST_APPLESS_MAIN(TestStore)

@@ -20,7 +20,7 @@ int usage()
            "  mvdata build <chat.csv> <exam.csv> <mapemendation.csv> <out/info.mvd>\n"
            "  mvdata build <info.mdb> <out/info.mvd>   (from a Jet 4.0 file)\n"
            "  mvdata dump <info.mvd> <folder>\n"
-           "  mvdata check <info.mvd>\n"
+           "  mvdata check <info.mvd>    (its format, tables and rows; the SQLite and SQLCipher read with)\n"
            "dump and check read a Jet 4.0 file too.\n"
            "  mvdata initials    (each line of standard input: its pinyin initials)\n"
            "The password is MARSHVEIL_DB_PASSWORD when set, else the program's default.\n";

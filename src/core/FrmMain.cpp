@@ -3,6 +3,7 @@
 #include "App.h"
 #include "ControlArray.h"
 #include "Placement.h"
+#include "PlainFiles.h"
 #include "SettingsFile.h"
 #include "SettingsLocation.h"
 #include "TextBox.h"
@@ -153,6 +154,10 @@ void FrmMain::buildControls()
                           QStringLiteral("计算"), QString());
     TxtStarStone[2] = textBox(Frame6, indexed("TxtStarStone", 2), pxRect(60, 1080, 1395, 270),
                               QString(), QString(), QStringLiteral("共需要"));
+    // The longest results (4.94065645841247E-324) are wider than the box at
+    // its designed size: the whole value shows in its tooltip, and
+    // assistive technology reads it whole as the box's value.
+    TxtStarStone[2]->setWholeTextTip(true);
     Label9->setBuddy(TxtStarStone[0]);
     Label11->setBuddy(TxtStarStone[1]);
     LblStarStone->setBuddy(TxtStarStone[2]);
@@ -227,7 +232,7 @@ void FrmMain::Form_Load()
         // until the program closes).
         placeByOuterSize([this, screen] {
             Settings &s = m_app.settings;
-            Settings::storePosition(s.MainWindowPos[0], screen.width() - Width());
+            s.placeMainWindowFlushRight(screen, Width());
             setLeft(s.MainWindowPos[0]);
             setTop(s.MainWindowPos[1]);
         });

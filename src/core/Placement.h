@@ -1,4 +1,4 @@
-// Docking a window to a corner of the screen, and the file-exists test.
+// Docking a window to a corner of the screen.
 #pragma once
 
 #include "Placeable.h"
@@ -29,15 +29,3 @@ QPointF centredPosition(QSizeF screen, QSizeF window);
 // Moves `window` into its corner (Left first, then Top) when `locked` is 1;
 // leaves it where it is otherwise.
 void PlaceAtCorner(std::int16_t locked, std::int16_t corner, Placeable &window, QSizeF screen);
-
-class QFileInfo;
-
-// Whether a folder listing with the plain attribute filter shows the file: a
-// file, not a folder, and neither hidden (a name that starts with a dot, or
-// the hidden attribute) nor, on Windows, a system file.
-bool isPlainFile(const QFileInfo &info);
-
-// True when `path` names a plain file (isPlainFile). Folders are never
-// files. "*" and "?" in the last part of the path match as wildcards: true
-// when any such file matches. An empty path gives false.
-bool FileExists(const QString &path);

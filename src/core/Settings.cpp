@@ -16,8 +16,7 @@ void Settings::setFirstRunDefaults(QSizeF screen, double mainWindowWidth)
 {
     MapWindowOpen = 1;
     ExamWindowOpen = 0;
-    storePosition(MainWindowPos[0], screen.width() - mainWindowWidth);
-    MainWindowPos[1] = 0;
+    placeMainWindowFlushRight(screen, mainWindowWidth);
     storePosition(MapWindowPos[0], screen.width() - ViewerLayout::kDesignedSide);
     storePosition(MapWindowPos[1],
                   screen.height() - ViewerLayout::kDesignedSide - kScreenBottomGap);
@@ -28,6 +27,12 @@ void Settings::setFirstRunDefaults(QSizeF screen, double mainWindowWidth)
     CurrentEmendation = QString::fromLatin1(kFirstRunEmendation);
     RangeStyle[0] = 0;
     RangeStyle[1] = 1;
+}
+
+void Settings::placeMainWindowFlushRight(QSizeF screen, double mainWindowWidth)
+{
+    storePosition(MainWindowPos[0], screen.width() - mainWindowWidth);
+    MainWindowPos[1] = 0;
 }
 
 void Settings::storePosition(std::int16_t &field, double twips)

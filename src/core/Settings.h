@@ -41,6 +41,11 @@ struct Settings {
     // closed. MapRange(0) and (1) are left as they are.
     void setFirstRunDefaults(QSizeF screen, double mainWindowWidth);
 
+    // The main window's first-run place: at the top, its right edge flush
+    // with the screen's for a window `mainWindowWidth` twips wide (stored as
+    // storePosition stores it).
+    void placeMainWindowFlushRight(QSizeF screen, double mainWindowWidth);
+
     // Stores a window position of `twips` in a 16-bit field, rounded halves
     // to even. A position that the field cannot hold is not stored: the
     // field keeps its value.

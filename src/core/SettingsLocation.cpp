@@ -1,6 +1,6 @@
 #include "SettingsLocation.h"
 
-#include "Placement.h"
+#include "PlainFiles.h"
 #include "SettingsFile.h"
 
 #include <QDir>

@@ -1,11 +1,54 @@
 #include "TextBox.h"
 
+#include "TextInput.h"
+
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
-TextBox::TextBox(QWidget *parent) : QLineEdit(parent) {}
+TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] { updateWholeTextTip(); });
+}
+
+void TextBox::setWholeTextTip(bool on)
+{
+    m_wholeTextTip = on;
+    updateWholeTextTip();
+}
+
+bool TextBox::textFits() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    QRect room = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    room = room.marginsRemoved(textMargins());
+    // A line edit keeps 2 pixels clear on each side of its text.
+    const int margin = 2;
+    return fontMetrics().horizontalAdvance(text()) <= room.width() - 2 * margin;
+}
+
+void TextBox::updateWholeTextTip()
+{
+    if (m_wholeTextTip)
+        setToolTip(textFits() ? QString() : text());
+}
+
+void TextBox::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    updateWholeTextTip();
+}
+
+void TextBox::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        updateWholeTextTip();
+}
 
 void TextBox::fill(const QString &text)
 {
@@ -36,39 +79,18 @@ void TextBox::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(event);
         return;
     }
-    if (event->key() == Qt::Key_Backspace) {
+    TextInput::Key key;
+    key.key = event->key();
+    key.text = event->text();
+    key.control = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    key.shift = event->modifiers() & Qt::ShiftModifier;
+    key.editShortcut = event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)
+        || event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Undo)
+        || event->matches(QKeySequence::Redo);
+    if (TextInput::digitsOnlyTakes(key))
         QLineEdit::keyPressEvent(event);
-        return;
-    }
-    const QString text = event->text();
-    const bool control = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    if (control) {
-        // Keyboard copy, cut, paste, undo and the like are typed characters
-        // too; only plain movement (ctrl+arrows) passes.
-        if (!text.isEmpty() || (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
-            || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)
-            || event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Undo)
-            || event->matches(QKeySequence::Redo)) {
-            event->accept();
-            return;
-        }
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    if (text.isEmpty()) {
-        // Movement and editing keys that type nothing (arrows, Home, Delete).
-        if (event->key() == Qt::Key_Insert && (event->modifiers() & Qt::ShiftModifier)) {
-            event->accept(); // shift+insert pastes
-            return;
-        }
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    if (text.size() == 1 && TextInput::isDigitOrBackspace(text.at(0).unicode())) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    event->accept();
+    else
+        event->accept();
 }
 
 void TextBox::keyReleaseEvent(QKeyEvent *event)
@@ -79,18 +101,13 @@ void TextBox::keyReleaseEvent(QKeyEvent *event)
 
 void TextBox::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (m_digitsOnly) {
-        const QString commit = event->commitString();
-        for (const QChar c : commit) {
-            if (!TextInput::isDigitOrBackspace(c.unicode())) {
-                // An input method's text other than digits is dropped, as a
-                // typed letter would be.
-                QInputMethodEvent dropped;
-                QLineEdit::inputMethodEvent(&dropped);
-                event->accept();
-                return;
-            }
-        }
+    if (m_digitsOnly && !TextInput::digitsOnlyTakes(event->commitString())) {
+        // An input method's text other than digits is dropped, as a typed
+        // letter would be.
+        QInputMethodEvent dropped;
+        QLineEdit::inputMethodEvent(&dropped);
+        event->accept();
+        return;
     }
     QLineEdit::inputMethodEvent(event);
 }

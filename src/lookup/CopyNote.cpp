@@ -1,5 +1,7 @@
 #include "CopyNote.h"
 
+#include "LookupLayout.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -56,14 +58,10 @@ void CopyNote::showFor(const QString &code, const QWidget *anchor, QRect row)
     setAccessibleName(text);
     adjustSize();
 
-    if (row.isEmpty())
-        row = anchor->rect();
-    const QRect inWindow(anchor->mapTo(window, row.topLeft()), row.size());
-    const int gap = 2;
-    const QPoint at(qBound(0, inWindow.right() - gap - width(), qMax(0, window->width() - width())),
-                    qBound(0, inWindow.center().y() - height() / 2,
-                           qMax(0, window->height() - height())));
-    move(at);
+    const QRect list(anchor->mapTo(window, QPoint()), anchor->size());
+    const QRect inWindow =
+        row.isEmpty() ? QRect() : QRect(anchor->mapTo(window, row.topLeft()), row.size());
+    move(LookupLayout::copyNotePosition(inWindow, list, size(), window->rect()));
     raise();
     show();
 

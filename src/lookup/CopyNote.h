@@ -22,7 +22,9 @@ public:
     static QString textFor(const QString &code);
 
     // Shows the note for `code` at the right end of `row` (in `anchor`'s
-    // coordinates; `anchor` itself when `row` is empty), inside the window.
+    // coordinates; `anchor` itself when `row` is empty), inside `anchor`
+    // when it fits there (a list's rows: never over the list's frame),
+    // otherwise inside the window.
     // An empty code, which leaves the clipboard empty, shows nothing.
     void showFor(const QString &code, const QWidget *anchor, QRect row = {});
 

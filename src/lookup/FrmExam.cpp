@@ -29,13 +29,13 @@ FrmExam::FrmExam(App &app) : LookupWindow(app)
     CmdExamInfoAll->setToolTip(QStringLiteral("显示全部的动作"));
     CmdExamInfoAll->setAccessibleName(QStringLiteral("显示全部的问题"));
 
-    // One model feeds both lists (its column 0 the questions, 1 the
-    // answers), so that they always hold the same rows.
-    m_rows = new TextListModel(2, this);
+    // Both lists show the same rows (column 0 the questions, 1 the
+    // answers), each its own column through a model of its own.
+    m_rows = new ListRows(2, this);
     const QRect listRects[] = {pxRect(3240, 420, 7815, 2040), pxRect(0, 420, 3255, 2040)};
     const char *const listNames[] = {"问题列表", "答案列表"};
     for (std::int16_t i = 0; i < 2; ++i) {
-        auto *list = new TextListView(this, m_rows, i);
+        auto *list = new TextListView(this, new TextListModel(m_rows, i, this));
         list->setObjectName(ControlArray::indexed("LstExamInfo", i));
         list->setGeometry(listRects[i]);
         list->setToolTip(tip);

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QPushButton;
+class ListRows;
 class LookupComboBox;
 class TextListModel;
 class TextListView;
@@ -48,5 +49,5 @@ private:
     // Empties both lists and fills them from the query.
     void refill(const Query &query);
 
-    TextListModel *m_rows = nullptr;
+    ListRows *m_rows = nullptr;
 };

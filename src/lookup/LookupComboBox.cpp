@@ -8,7 +8,7 @@
 #include <QListView>
 
 LookupComboBox::LookupComboBox(const QString &hint, QWidget *parent)
-    : QComboBox(parent), m_model(new TextListModel(1, this))
+    : QComboBox(parent), m_model(new TextListModel(this))
 {
     setEditable(true);
     setModel(m_model);

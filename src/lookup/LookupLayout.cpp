@@ -31,3 +31,14 @@ std::optional<double> listHeight(double outerHeight)
 }
 
 } // namespace LookupLayout
+
+QPoint LookupLayout::copyNotePosition(QRect row, QRect list, QSize note, QRect window)
+{
+    if (row.isEmpty())
+        row = list;
+    const QRect bounds = list.width() < note.width() || list.height() < note.height() ? window : list;
+    return {qBound(bounds.left(), row.right() - kCopyNoteGap - note.width(),
+                   bounds.right() + 1 - note.width()),
+            qBound(bounds.top(), row.center().y() - note.height() / 2,
+                   bounds.bottom() + 1 - note.height())};
+}

@@ -2,6 +2,10 @@
 // their lists follow the window's size, in twips.
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 #include <optional>
 
 namespace LookupLayout {
@@ -23,5 +27,13 @@ double openingTop(double screenHeight);
 // keeps that side as it was.
 std::optional<double> listWidth(double room);
 std::optional<double> listHeight(double outerHeight);
+
+// Where the copy note (a box of `note` pixels) stands for a chosen row, in
+// the window's pixels: at the row's right end, `kCopyNoteGap` short of it,
+// centred on its height; kept inside `list` (the list's rows, clear of its
+// frame) where it fits there, else inside `window`. An empty `row` stands
+// for the whole of `list`.
+constexpr int kCopyNoteGap = 2;
+QPoint copyNotePosition(QRect row, QRect list, QSize note, QRect window);
 
 } // namespace LookupLayout

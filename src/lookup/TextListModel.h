@@ -1,45 +1,40 @@
-// Texts in rows, in one column or several side by side (a question beside
-// its answer), as the lookup lists show them. The rows come from a query's
-// record set as the views need them, the first batch at once and more as a
-// view scrolls to the end (canFetchMore/fetchMore); or all at once. A text
-// is made only for the rows taken.
+// One column of a list's rows (ListRows) as a list model: the names of the
+// chat actions, or the questions, or the answers. The two exam lists each
+// have one over the same rows, so that each shows, and tells assistive
+// technology, exactly its own column while both hold the same rows.
 #pragma once
 
-#include "store/TextReader.h"
+#include "ListRows.h"
 
-#include <QAbstractTableModel>
+#include <QAbstractListModel>
 
-#include <vector>
-
-class TextListModel : public QAbstractTableModel {
+class TextListModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    // Rows taken at a time: several screenfuls.
-    static constexpr int kBatch = 256;
-
-    explicit TextListModel(int columns, QObject *parent = nullptr);
+    // Over rows of its own, one column.
+    explicit TextListModel(QObject *parent = nullptr);
+    // Over `column` of `rows`, which other models may share.
+    TextListModel(ListRows *rows, int column, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
-    bool canFetchMore(const QModelIndex &parent) const override;
-    void fetchMore(const QModelIndex &parent) override;
 
-    // Empties the rows and takes them from `reader` from now on: the first
-    // batch at once. The record set of the rows before is let go.
-    void setReader(TextReader reader);
-    // Empties the rows and holds `columns`, every row at once.
-    void setRows(std::vector<TextColumn> columns);
+    ListRows *rows() const { return m_rows; }
+    int column() const { return m_column; }
 
-    // The text of a row taken so far; empty outside them.
-    QString text(int row, int column = 0) const;
-    // A column's texts taken so far.
-    TextColumn texts(int column = 0) const;
+    // Every row replaced (see ListRows), for every model over the rows.
+    void setReader(TextReader reader) { m_rows->setReader(std::move(reader)); }
+    void setRows(std::vector<TextColumn> columns) { m_rows->setRows(std::move(columns)); }
+
+    // The text of a row (read first if not yet taken); empty outside them.
+    QString text(int row) const { return m_rows->text(row, m_column); }
+    // The texts taken so far.
+    TextColumn texts() const { return m_rows->texts(m_column); }
     // Whether rows are still to be taken from a record set.
-    bool isReading() const { return !m_reader.atEnd(); }
+    bool isReading() const { return m_rows->isReading(); }
 
 private:
-    std::vector<TextColumn> m_columns;
-    TextReader m_reader;
+    ListRows *m_rows;
+    int m_column;
 };

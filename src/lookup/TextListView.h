@@ -1,7 +1,7 @@
-// A list view over one column of a TextListModel that reports a selected row
-// the way the lookup windows want: on a mouse click (also on the row already
-// selected) and whenever the current row moves without a mouse button held
-// (keys, code).
+// A list view over a TextListModel that reports a selected row the way the
+// lookup windows want: on a mouse click (also on the row already selected)
+// and whenever the current row moves without a mouse button held (keys,
+// code, or assistive technology selecting a row).
 #pragma once
 
 #include <QListView>
@@ -12,10 +12,8 @@ class TextListView : public QListView {
     Q_OBJECT
 
 public:
-    // Shows `column` of `model`, which several views may share; without a
-    // model the view has a one-column model of its own.
-    explicit TextListView(QWidget *parent = nullptr, TextListModel *model = nullptr,
-                          int column = 0);
+    // Shows `model`; without one the view has a model of its own.
+    explicit TextListView(QWidget *parent = nullptr, TextListModel *model = nullptr);
 
     TextListModel *textModel() const { return m_model; }
     int currentRow() const;

@@ -1,6 +1,6 @@
 #include "FileListBox.h"
 
-#include "core/Placement.h"
+#include "core/PlainFiles.h"
 
 #include <QDir>
 

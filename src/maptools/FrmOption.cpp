@@ -1,5 +1,7 @@
 #include "FrmOption.h"
 
+#include "OptionCodes.h"
+
 #include "FrmMap.h"
 #include "MapMath.h"
 #include "core/App.h"
@@ -115,17 +117,14 @@ void FrmOption::Form_Load()
     const Settings &s = m_app.settings;
     TxtMapCoordinate[2]->fill(QString::number(s.MapRange[2]));
     TxtMapCoordinate[3]->fill(QString::number(s.MapRange[3]));
-    // Codes outside a list's range (an edited settings file) select nothing.
-    const auto select = [](QComboBox *list, int code) {
-        if (code >= 0 && code < list->count())
-            list->setCurrentIndex(code);
-    };
-    select(CmoShape[0], s.RangeStyle[0]);
-    select(CmoShape[1], s.RangeStyle[1]);
-    if (s.MapCorner >= 0 && s.MapCorner < 4)
-        OptMap[std::size_t(s.MapCorner)]->setChecked(true);
-    if (s.MapLocked == 0 || s.MapLocked == 1)
-        ChkMap->setChecked(s.MapLocked == 1);
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (const auto entry = OptionCodes::listEntry(s.RangeStyle[i], CmoShape[i]->count()))
+            CmoShape[i]->setCurrentIndex(*entry);
+    }
+    if (const auto corner = OptionCodes::cornerButton(s.MapCorner))
+        OptMap[std::size_t(*corner)]->setChecked(true);
+    if (const auto ticked = OptionCodes::dockingTicked(s.MapLocked))
+        ChkMap->setChecked(*ticked);
 }
 
 void FrmOption::showEvent(QShowEvent *event)
@@ -149,13 +148,14 @@ void FrmOption::TxtMapCoordinate_KeyUp(std::int16_t Index)
         return;
     Settings &s = m_app.settings;
     // An emptied box, or a number beyond the range's 16 bits, keeps the
-    // previous range; so does a product beyond 32 bits.
+    // previous range.
     const auto value = MapMath::searchRange(TxtMapCoordinate[std::size_t(Index)]->text());
     if (!value)
         return;
     s.MapRange[std::size_t(Index)] = *value;
-    // A product beyond 32 bits leaves the marker alone, and a closed viewer
-    // closed.
+    // The range is stored even when its product with the scale goes beyond
+    // 32 bits; such a product only leaves the marker as it is, and a closed
+    // viewer closed.
     if (!MapMath::scaledExtent(*value, s.CurrentEmendation))
         return;
     m_app.frmMap.touch().applyRangeItem(s, std::size_t(Index));

@@ -28,15 +28,10 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-    // Rows added or changed by hand (a combo box's insertItem, setItemText,
-    // clear) stay where they are put.
-    bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
-    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
-    // The names, in pinyin order.
-    QStringList &names() const;
+    // The names, in pinyin order (put in that order at the first call).
+    const QStringList &names() const;
 
     mutable QStringList m_names;
     mutable bool m_ordered = true;

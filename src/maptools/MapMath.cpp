@@ -2,6 +2,8 @@
 
 #include "core/Numbers.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace MapMath {
@@ -84,6 +86,27 @@ QRectF shapeOutline(int shape, const QRectF &box)
         return box;
     const double side = qMin(box.width(), box.height());
     return {box.center().x() - side / 2.0, box.center().y() - side / 2.0, side, side};
+}
+
+MarkerDrawing markerDrawing(int shape, int fill)
+{
+    static const Qt::BrushStyle fills[] = {
+        Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
+        Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern,
+    };
+    MarkerDrawing drawing;
+    drawing.figure = shape == 2 || shape == 3 ? MarkerDrawing::Figure::Ellipse
+        : shape == 4 || shape == 5          ? MarkerDrawing::Figure::RoundedRectangle
+                                            : MarkerDrawing::Figure::Rectangle;
+    drawing.smooth = shape >= 2;
+    if (fill >= 0 && fill < int(std::size(fills)))
+        drawing.fill = fills[fill];
+    return drawing;
+}
+
+double cornerRadius(const QRectF &outline)
+{
+    return std::min(outline.width(), outline.height()) / 6.0;
 }
 
 } // namespace MapMath

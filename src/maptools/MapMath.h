@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QRectF>
+#include <Qt>
 #include <QString>
 
 #include <cstdint>
@@ -51,5 +52,22 @@ std::optional<QString> readoutText(float x, float y, const QString &emendation);
 // the circle and the rounded square (codes 1, 3, 5) take the smaller side,
 // centred in the box; the others fill it.
 QRectF shapeOutline(int shape, const QRectF &box);
+
+// How a marker with shape code `shape` (0 to 5) and fill code `fill` (0 to
+// 7) is drawn: rectangles (0, 1) with square corners and hard edges,
+// ellipses (2, 3) and rounded rectangles (4, 5) smoothed; filled solid (0),
+// not at all (1), or hatched across, down, either diagonal, crossed or
+// crossed diagonally (2 to 7).
+struct MarkerDrawing {
+    enum class Figure { Rectangle, Ellipse, RoundedRectangle };
+    Figure figure = Figure::Rectangle;
+    Qt::BrushStyle fill = Qt::SolidPattern;
+    bool smooth = false;
+};
+MarkerDrawing markerDrawing(int shape, int fill);
+
+// The corner radius of a rounded rectangle marker drawn in `outline`: a
+// sixth of its smaller side.
+double cornerRadius(const QRectF &outline);
 
 } // namespace MapMath

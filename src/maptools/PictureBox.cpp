@@ -34,33 +34,29 @@ protected:
 private:
     static void paintMarker(QPainter &painter, const RangeMarker &marker)
     {
-        static const Qt::BrushStyle fills[] = {
-            Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
-            Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern,
-        };
         const QColor colour(230, 20, 60);
         const QRectF outline = MapMath::shapeOutline(marker.shapeCode(), marker.pixelBox());
         const QRectF visible = QRectF(painter.window()).adjusted(-8, -8, 8, 8);
         if (!outline.intersects(visible))
             return;
-        painter.setRenderHint(QPainter::Antialiasing, marker.shapeCode() >= 2);
+        const MapMath::MarkerDrawing drawing =
+            MapMath::markerDrawing(marker.shapeCode(), marker.fillStyle());
+        painter.setRenderHint(QPainter::Antialiasing, drawing.smooth);
         QPen pen(colour, 2);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
-        painter.setBrush(QBrush(colour, fills[marker.fillStyle()]));
+        painter.setBrush(QBrush(colour, drawing.fill));
         const QRectF r = outline.adjusted(1, 1, -1, -1);
-        switch (marker.shapeCode()) {
-        case 2:
-        case 3:
+        switch (drawing.figure) {
+        case MapMath::MarkerDrawing::Figure::Ellipse:
             painter.drawEllipse(r);
             break;
-        case 4:
-        case 5: {
-            const double radius = qMin(r.width(), r.height()) / 6.0;
+        case MapMath::MarkerDrawing::Figure::RoundedRectangle: {
+            const double radius = MapMath::cornerRadius(r);
             painter.drawRoundedRect(r, radius, radius);
             break;
         }
-        default:
+        case MapMath::MarkerDrawing::Figure::Rectangle:
             // Cut a huge rectangle down to what can be seen; its cut edges
             // lie outside the picture.
             painter.drawRect(r.intersected(visible));

@@ -45,8 +45,9 @@ RecordsetPtr DataBase::RunQuery(const Query &query, QueryStatus &status) const
     if (isJetFile(target.path))
         return RunJetQuery(target, query, firstWord, status);
 
-    auto connection =
-        Connection::open(target.path, DatabaseKey::rawKeyHex(target.password), error);
+    auto connection = m_plain
+        ? Connection::openPlain(target.path, error)
+        : Connection::open(target.path, DatabaseKey::rawKeyHex(target.password), error);
     if (!connection) {
         status.fail(error);
         return nullptr;

@@ -27,6 +27,17 @@ public:
     // `programFolder` without a trailing separator.
     explicit DataBase(QString programFolder) : m_folder(std::move(programFolder)) {}
 
+    // The same runner over an info.mvd that is a plain, unencrypted SQLite
+    // file, opened without a key through the same hardened connection: for
+    // tests and fuzzing, which craft such files (the program never reads
+    // one).
+    static DataBase unencrypted(QString programFolder)
+    {
+        DataBase db(std::move(programFolder));
+        db.m_plain = true;
+        return db;
+    }
+
     ConnectionString BuildConnectionString() const;
 
     // The record set of a query, or nothing for an action statement and for
@@ -52,4 +63,5 @@ private:
                              const QString &firstWord, QueryStatus &status) const;
 
     QString m_folder;
+    bool m_plain = false;
 };

@@ -422,7 +422,7 @@ bool checkJet(const QString &path, const QByteArray &password, QString &report)
         report = error + QLatin1Char('\n');
         return false;
     }
-    report = QStringLiteral("%1: Jet 4.0 database\n").arg(path);
+    report = QStringLiteral("format: Jet 4.0\n");
     bool ok = true;
     for (const TableInfo &table : tables()) {
         long rows = 0;
@@ -532,12 +532,17 @@ bool check(const QString &databasePath, const QByteArray &password, QString &rep
 {
     if (isJetFile(databasePath))
         return checkJet(databasePath, password, report);
+    const QString versions =
+        QStringLiteral("read with %1\n").arg(Connection::libraryVersions());
     QString error;
     auto db = openExisting(databasePath, password, error);
     if (!db) {
-        report = error;
+        report = error + QLatin1Char('\n') + versions;
         return false;
     }
+    report = db->format() == Connection::Format::Three
+                 ? QStringLiteral("format: SQLCipher 3 (read in compatibility mode)\n")
+                 : QStringLiteral("format: SQLCipher 4\n");
     bool ok = true;
     for (const TableInfo &table : tables()) {
         const QString name = QString::fromLatin1(table.name);
@@ -558,6 +563,7 @@ bool check(const QString &databasePath, const QByteArray &password, QString &rep
                       .arg(sqlite3_column_int64(count.handle(), 0))
                       .arg(table.columns.join(QStringLiteral(", ")));
     }
+    report += versions;
     return ok;
 }
 

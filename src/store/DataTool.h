@@ -27,7 +27,8 @@ bool buildFromJet(const QString &jetPath, const QString &outPath, const QByteArr
 bool dump(const QString &databasePath, const QString &folder, const QByteArray &password,
           QString &error);
 
-// Checks tables, columns and row counts; `report` gets one line per table.
+// Checks tables, columns and row counts; `report` gets the file's format,
+// one line per table, and the SQLite and SQLCipher versions that read it.
 // The database may be a Jet 4.0 file too.
 bool check(const QString &databasePath, const QByteArray &password, QString &report);
 

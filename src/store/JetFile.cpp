@@ -373,10 +373,11 @@ bool File::readDefinition(std::uint32_t first, Table &table, std::vector<bool> &
     }
     std::stable_sort(table.columns.begin(), table.columns.end(),
                      [](const Column &a, const Column &b) { return a.number < b.number; });
-    std::uint16_t fixed = 0;
+    int fixedSoFar = 0;
     for (Column &column : table.columns) {
+        column.fixedOrdinal = fixedSoFar;
         if (column.fixed)
-            column.fixedIndex = fixed++;
+            ++fixedSoFar;
     }
     return true;
 }
@@ -593,7 +594,7 @@ bool Row::locate(const Column &column, const unsigned char *&bytes, int &length)
 {
     if (column.fixed) {
         // Fixed columns stored in the row come first, in column order.
-        if (column.fixedIndex >= m_columnCount - m_varCount)
+        if (column.fixedOrdinal >= m_columnCount - m_varCount)
             return false;
         bytes = m_row + 2 + column.fixedOffset;
         length = column.length;

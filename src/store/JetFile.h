@@ -61,9 +61,9 @@ struct Column {
     std::uint16_t number = 0;      // its bit in a row's null mask
     std::uint16_t varIndex = 0;    // its entry in a row's table of variable columns
     std::uint16_t fixedOffset = 0; // where its bytes lie among the fixed columns
-    std::uint16_t fixedIndex = 0;  // how many fixed columns come before it
     std::uint16_t length = 0;
     bool fixed = false;
+    int fixedOrdinal = 0; // how many fixed columns come before it
 
     // A type whose values this reader gives (the others read as null).
     bool readable() const;

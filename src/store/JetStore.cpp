@@ -263,10 +263,26 @@ std::vector<int> withLetters(const StoredTable &table, const QByteArray &prefix)
                                             [&](int row) { return comparedTo(row) < 0; });
     const auto last = std::partition_point(first, table.byLetters.end(),
                                            [&](int row) { return comparedTo(row) == 0; });
-    std::vector<int> rows(first, last);
     const std::vector<int> &place = table.place;
-    std::sort(rows.begin(), rows.end(),
-              [&](int a, int b) { return place[std::size_t(a)] < place[std::size_t(b)]; });
+    const std::size_t found = std::size_t(last - first);
+    if (found * 8 < std::size_t(table.rows)) {
+        // A few: put in order by their places.
+        std::vector<int> rows(first, last);
+        std::sort(rows.begin(), rows.end(),
+                  [&](int a, int b) { return place[std::size_t(a)] < place[std::size_t(b)]; });
+        return rows;
+    }
+    // Many (every row, for an empty prefix): marked, then taken in order.
+    std::vector<char> marked(std::size_t(table.rows), 0);
+    for (auto it = first; it != last; ++it)
+        marked[std::size_t(place[std::size_t(*it)])] = 1;
+    std::vector<int> rows;
+    rows.reserve(found);
+    const std::vector<int> &ordered = *table.ordered;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        if (marked[i])
+            rows.push_back(ordered[i]);
+    }
     return rows;
 }
 
@@ -307,16 +323,37 @@ std::shared_ptr<const StoredTable> readTable(const Jet::File &file, const QStrin
         error = Jet::Error{Jet::Fault::NoSuchTable, name}.description();
         return nullptr;
     }
+    // Only the columns the program reads are kept (a file may have more);
+    // they stay in the file's order.
+    std::vector<int> kept;
+    for (const Schema::TableInfo &info : Schema::tables()) {
+        if (name.compare(QLatin1String(info.name), Qt::CaseInsensitive) != 0)
+            continue;
+        for (int c = 0; c < int(table->columns.size()); ++c) {
+            for (const QString &column : info.columns) {
+                if (table->columns[std::size_t(c)].name.compare(column, Qt::CaseInsensitive) == 0)
+                    kept.push_back(c);
+            }
+        }
+    }
     auto stored = std::make_shared<StoredTable>();
-    stored->columns = int(table->columns.size());
-    for (const Jet::Column &column : table->columns)
-        stored->names.push_back(column.name);
+    stored->columns = int(kept.size());
+    for (const int c : kept)
+        stored->names.push_back(table->columns[std::size_t(c)].name);
+    auto storedIndex = [&](const QString &column) {
+        for (int i = 0; i < stored->columns; ++i) {
+            if (stored->names[std::size_t(i)].compare(column, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    };
+    // MapEmendation has no index: its rows stay in the file's order.
     for (const Schema::TableInfo &info : Schema::tables()) {
         if (name.compare(QLatin1String(info.name), Qt::CaseInsensitive) != 0
             || name.compare(QLatin1String("MapEmendation"), Qt::CaseInsensitive) == 0)
             continue;
         for (int i = 0; i < 3 && i < info.columns.size(); ++i)
-            stored->order[i] = table->columnIndex(info.columns[i]);
+            stored->order[i] = storedIndex(info.columns[i]);
     }
 
     Jet::Error fault;
@@ -325,7 +362,7 @@ std::shared_ptr<const StoredTable> readTable(const Jet::File &file, const QStrin
     const bool read = file.forEachRow(
         *table,
         [&](const Jet::Row &row) {
-            for (int c = 0; c < stored->columns; ++c) {
+            for (const int c : kept) {
                 if (!row.value(c, value, fault)) {
                     failed = true;
                     return false;

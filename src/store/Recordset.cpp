@@ -53,7 +53,7 @@ void Recordset::MoveNext()
 
 long Recordset::RecordCount()
 {
-    if (!m_count && m_open)
+    if (!m_count && m_open && !m_atEnd)
         m_count = m_source->count(m_countError);
     return m_count.value_or(-1);
 }
@@ -63,10 +63,12 @@ void Recordset::Close()
     if (!m_open)
         return;
     if (m_pending.use_count() > 1 && !m_pending->count) {
-        // A status still waits for the count: it can only be taken now.
-        const long count = RecordCount();
-        if (count >= 0)
-            m_pending->count = count;
+        // A status still waits for the count: it can only be taken now, and
+        // the rows need not be kept for it.
+        if (!m_count && !m_atEnd)
+            m_count = m_source->countToEnd(m_countError);
+        if (m_count)
+            m_pending->count = *m_count;
         else
             m_pending->error = m_countError;
     }

@@ -37,9 +37,11 @@ public:
     bool isBOF() const { return m_empty; }
     bool isEOF() const { return m_atEnd; }
     // The number of rows of the result. Rows not yet read are counted the
-    // first time this is asked (as costly as reading them), in the same
-    // read transaction. -1 when it can no longer be known (closed before
-    // anyone asked), or when counting fails (`countError` tells why).
+    // first time this is asked, in the same read transaction, as the source
+    // of the rows counts them (see RowSource::count). -1 when it can no
+    // longer be known (closed before anyone asked), or when counting fails
+    // (`countError` tells why; rows passed before the failure can still be
+    // read).
     long RecordCount();
     QString countError() const { return m_countError; }
     void MoveNext();

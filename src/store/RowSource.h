@@ -24,7 +24,13 @@ public:
     // A value of the current row; nothing for a column it does not have.
     virtual std::optional<FieldValue> field(int column) const = 0;
 
-    // The number of rows of the whole result, counted anew without moving
-    // the current row. Nothing, with `error` set, when counting fails.
+    // The number of rows of the whole result, those passed included,
+    // without moving the current row (a source may keep the rows it passes
+    // to count them, and give them from memory from then on). Nothing, with
+    // `error` set, when counting fails.
     virtual std::optional<long> count(QString &error) = 0;
+
+    // The same when the rows will not be read any more (the record set is
+    // closing): nothing need be kept.
+    virtual std::optional<long> countToEnd(QString &error) { return count(error); }
 };

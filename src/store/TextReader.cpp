@@ -14,15 +14,39 @@ TextReader::TextReader(RecordsetPtr records, const QStringList &columns, Nulls n
         close();
 }
 
+void TextReader::skipEmptyRows()
+{
+    if (m_nulls != Nulls::FirstColumnSkips)
+        return;
+    while (m_records && m_records->Fields(m_columns.front())->isNull()) {
+        m_records->MoveNext();
+        ++m_passed;
+        if (m_records->isEOF())
+            close();
+    }
+}
+
+int TextReader::rowCount()
+{
+    skipEmptyRows();
+    if (!m_records)
+        return m_given;
+    const long count = m_records->RecordCount();
+    if (count < 0)
+        return -1;
+    return int(std::min<long>(INT_MAX, m_given + std::max(0L, count - m_passed)));
+}
+
 int TextReader::read(int rows, std::vector<TextColumn> &into)
 {
     into.resize(std::max(into.size(), m_columns.size()));
     int read = 0;
     while (m_records && read < rows) {
-        if (m_nulls == Nulls::Shown || !m_records->Fields(m_columns.front())->isNull()) {
+        const FieldValue first = *m_records->Fields(m_columns.front());
+        if (m_nulls == Nulls::Shown || !first.isNull()) {
             for (std::size_t c = 0; c < m_columns.size(); ++c) {
                 // Texts go over as their bytes; the odd number as its text.
-                const FieldValue value = *m_records->Fields(m_columns[c]);
+                const FieldValue value = c == 0 ? first : *m_records->Fields(m_columns[c]);
                 if (value.utf8())
                     into[c].append(value.utf8(), value.utf8Length());
                 else
@@ -31,9 +55,11 @@ int TextReader::read(int rows, std::vector<TextColumn> &into)
             ++read;
         }
         m_records->MoveNext();
+        ++m_passed;
         if (m_records->isEOF())
             close();
     }
+    m_given += read;
     return read;
 }
 

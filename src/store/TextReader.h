@@ -25,6 +25,13 @@ public:
     int columnCount() const { return int(m_columns.size()); }
     bool atEnd() const { return !m_records; }
 
+    // The number of rows it gives in all, those read so far included: the
+    // record set's count, less the rows passed that gave none (with
+    // FirstColumnSkips, the rows before the first with a first column; a
+    // row without one further on is not foreseen, so the rows read may end
+    // short of this). -1 when the record set cannot tell.
+    int rowCount();
+
     // Appends the texts of up to `rows` more rows to `into` (one list per
     // column, in the order asked); returns the number of rows read.
     int read(int rows, std::vector<TextColumn> &into);
@@ -33,7 +40,12 @@ public:
     void close();
 
 private:
+    // Moves past the rows at the current one that give none.
+    void skipEmptyRows();
+
     RecordsetPtr m_records;
+    long m_passed = 0; // rows of the record set moved past
+    int m_given = 0;   // rows given
     std::vector<int> m_columns;
     Nulls m_nulls = Nulls::Shown;
 };

@@ -1,0 +1,59 @@
+// The rows of a lookup list, one text per column (a question beside its
+// answer), shared by the lists that show them side by side. Taken from a
+// query's record set, the number of rows is known at once (the record set
+// counts them) while the texts are read as they are wanted, in batches, as
+// far as the row asked for; or all given at once. A text is made only for
+// the rows shown.
+#pragma once
+
+#include "store/TextColumn.h"
+#include "store/TextReader.h"
+
+#include <QObject>
+
+#include <vector>
+
+class ListRows : public QObject {
+    Q_OBJECT
+
+public:
+    // Rows taken from the record set at a time, at least: several screenfuls.
+    static constexpr int kBatch = 256;
+
+    explicit ListRows(int columns, QObject *parent = nullptr);
+
+    int count() const { return m_count; }
+    int columnCount() const { return int(m_columns.size()); }
+    // The text of a row; a row not yet taken is read first, with those
+    // before it. Empty outside the rows.
+    QString text(int row, int column) const;
+    // A column's texts taken so far.
+    TextColumn texts(int column) const;
+    int taken() const { return m_columns.front().size(); }
+    // Whether rows are still to be taken from a record set.
+    bool isReading() const { return !m_reader.atEnd(); }
+
+    // Every row replaced by those of `reader`, counted at once, the first
+    // batch read; the rows of the record set before are let go.
+    void setReader(TextReader reader);
+    // Every row replaced by `columns`, all at once.
+    void setRows(std::vector<TextColumn> columns);
+    // Reads the rows through `row` (and the rest of a batch).
+    void takeThrough(int row);
+
+Q_SIGNALS:
+    void aboutToReplace();
+    void replaced();
+    // The record set gave fewer rows than it counted (a row with nothing to
+    // show that its order did not put first): the rows from `first` go,
+    // once the list is no longer being drawn.
+    void aboutToShorten(int first, int last);
+    void shortened();
+
+private:
+    void dropMissingRows();
+
+    std::vector<TextColumn> m_columns;
+    TextReader m_reader;
+    int m_count = 0;
+};
