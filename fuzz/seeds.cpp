@@ -10,12 +10,19 @@
 #include "JetWriter.h"
 #include "core/SettingsFile.h"
 #include "gifwriter.h"
+#include "store/Collation.h"
+#include "store/Connection.h"
+#include "store/DatabaseKey.h"
+#include "store/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
+
+#include <sqlcipher/sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -301,6 +308,80 @@ void jetSeeds()
     save(QStringLiteral("jet"), QStringLiteral("hostile-map-pages.mdb"), maps);
 }
 
+// The rows of the seeds' stores: a few of each table, with a null and a
+// number; in the plain ones, a question long enough to go on over further
+// pages too.
+const char kRows[] = R"sql(
+INSERT INTO chat VALUES('微笑', '/wx', 'wx'), ('Hello 你好', '/hello', 'hellonh'), ('空', NULL, '');
+INSERT INTO exam VALUES('长安城有几个城门？', '十二个', 'cacyjgcm');
+INSERT INTO MapEmendation VALUES('长安城', '25'), ('洛阳', 12.4);
+)sql";
+const char kLongRow[] = "INSERT INTO exam VALUES(printf('%.1500c', '问'), '长', 'c');";
+
+bool exec(sqlite3 *db, const QByteArray &sql)
+{
+    char *message = nullptr;
+    const bool ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message) == SQLITE_OK;
+    if (!ok)
+        std::fprintf(stderr, "fuzz_seeds: %s\n", message);
+    sqlite3_free(message);
+    return ok;
+}
+
+// A plain SQLite file: `setup` run on a new database with the program's
+// collation, then the rows.
+QByteArray plainStore(const QByteArray &setup)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("store.db"));
+    sqlite3 *db = nullptr;
+    const bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK
+        && Collation::registerOn(db) && exec(db, setup) && exec(db, kRows) && exec(db, kLongRow);
+    sqlite3_close(db);
+    if (!ok)
+        std::exit(1);
+    return readFile(path);
+}
+
+// Stores as the program reads them: plain files for the target that goes
+// past SQLCipher's checks (the program's own schema, small pages whose
+// texts go on over further pages, bare tables, a file in WAL mode), and
+// an encrypted one as the data tool writes it.
+void storeSeeds()
+{
+    QTemporaryDir dir;
+    QString error;
+    QByteArray schema;
+    {
+        const auto made = Schema::createDatabase(dir.filePath(QStringLiteral("info.mvd")),
+                                                 DatabaseKey::password(), error);
+        sqlite3_stmt *statement = nullptr;
+        if (!made
+            || sqlite3_prepare_v2(made->handle(), "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL",
+                                  -1, &statement, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "fuzz_seeds: %s\n", qPrintable(error));
+            std::exit(1);
+        }
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            schema += QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))) + ";\n";
+        sqlite3_finalize(statement);
+        if (!exec(made->handle(), kRows))
+            std::exit(1);
+    }
+    save(QStringLiteral("encrypted"), QStringLiteral("format4.mvd"),
+         readFile(dir.filePath(QStringLiteral("info.mvd"))));
+
+    const QByteArray bare = "CREATE TABLE chat(chatinfo TEXT, chatcode TEXT, chatpy TEXT);\n"
+                            "CREATE TABLE exam(ExamQuestion TEXT, ExamAnswer TEXT, exampy TEXT);\n"
+                            "CREATE TABLE MapEmendation(MapName TEXT, Emendation TEXT);\n";
+    save(QStringLiteral("store"), QStringLiteral("schema.db"), plainStore(schema));
+    save(QStringLiteral("store"), QStringLiteral("small-pages.db"),
+         plainStore("PRAGMA page_size = 512;\n" + schema));
+    save(QStringLiteral("store"), QStringLiteral("bare-tables.db"), plainStore(bare));
+    save(QStringLiteral("store"), QStringLiteral("wal.db"),
+         plainStore("PRAGMA page_size = 1024; PRAGMA journal_mode = WAL;\n" + bare));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -316,5 +397,6 @@ int main(int argc, char **argv)
     numberSeeds();
     gifSeeds();
     jetSeeds();
+    storeSeeds();
     return 0;
 }
