@@ -1,6 +1,8 @@
 // The map viewer's figures, in twips.
 #pragma once
 
+#include <QSizeF>
+
 namespace ViewerLayout {
 
 // The viewer's outer width and height when it comes into being; the first
@@ -14,5 +16,13 @@ constexpr double kAbovePicture = 400;
 // Where the read-out label waits, off the picture's top-left corner, until
 // the pointer moves.
 constexpr float kLabelParked = -100.0f;
+
+// The viewer's outer size for a picture box of `box` twips (the picture and
+// the box's border): as wide as the box, and as high with the caption and
+// frame above it.
+constexpr QSizeF outerSizeFor(QSizeF box)
+{
+    return {box.width(), box.height() + kAbovePicture};
+}
 
 } // namespace ViewerLayout

@@ -72,8 +72,10 @@ void FrmMap::showMap(const QString &path)
 {
     PicMap->loadPicture(path);
     const double perPixel = twipsPerPixel();
-    setWidth(PicMap->width() * perPixel);
-    setHeight(PicMap->height() * perPixel + ViewerLayout::kAbovePicture);
+    const QSizeF outer =
+        ViewerLayout::outerSizeFor(QSizeF(PicMap->width(), PicMap->height()) * perPixel);
+    setWidth(outer.width());
+    setHeight(outer.height());
 }
 
 void FrmMap::applyRange(const Settings &settings)
