@@ -374,12 +374,17 @@ bool importJet(Connection &db, const JetSource &source, const QString &path, QSt
     return true;
 }
 
-bool dumpJet(const QString &path, const QString &folder, const QByteArray &password,
-             QString &error)
+// Writes each table as `folder`/<table>.csv, a record at a time as
+// `rows` gives them (it calls `write` for each row, and returns false with
+// `error` set when the table cannot be read). Each file is written under a
+// temporary name and put in place at the end, so that neither memory nor a
+// fault depends on a table's size.
+using RowWriter = std::function<void(const QStringList &fields)>;
+using TableRows =
+    std::function<bool(const TableInfo &table, const RowWriter &write, QString &error)>;
+
+bool writeCsvFiles(const QString &folder, const TableRows &rows, QString &error)
 {
-    JetSource source;
-    if (!openJet(path, password, source, error))
-        return false;
     if (!QDir().mkpath(folder)) {
         error = QStringLiteral("%1: cannot be created").arg(folder);
         return false;
@@ -393,18 +398,10 @@ bool dumpJet(const QString &path, const QString &folder, const QByteArray &passw
             return false;
         }
         out.write(Csv::formatRecord(table.columns));
-        QStringList fields;
-        const bool read = forEachJetRow(
-            source, path, table,
-            [&](std::vector<std::optional<QString>> &values, QString &) {
-                fields.clear();
-                for (const auto &value : values)
-                    fields << value.value_or(QString());
-                out.write(Csv::formatRecord(fields));
-                return true;
-            },
-            error);
-        if (!read)
+        const RowWriter write = [&out](const QStringList &fields) {
+            out.write(Csv::formatRecord(fields));
+        };
+        if (!rows(table, write, error))
             return false;
         if (!out.commit()) {
             error = QStringLiteral("%1: cannot be written: %2").arg(csv, out.errorString());
@@ -412,6 +409,28 @@ bool dumpJet(const QString &path, const QString &folder, const QByteArray &passw
         }
     }
     return true;
+}
+
+bool dumpJet(const QString &path, const QString &folder, const QByteArray &password,
+             QString &error)
+{
+    JetSource source;
+    if (!openJet(path, password, source, error))
+        return false;
+    QStringList fields;
+    const TableRows rows = [&](const TableInfo &table, const RowWriter &write, QString &fault) {
+        return forEachJetRow(
+            source, path, table,
+            [&](std::vector<std::optional<QString>> &values, QString &) {
+                fields.clear();
+                for (const auto &value : values)
+                    fields << value.value_or(QString());
+                write(fields);
+                return true;
+            },
+            fault);
+    };
+    return writeCsvFiles(folder, rows, error);
 }
 
 bool checkJet(const QString &path, const QByteArray &password, QString &report)
@@ -482,30 +501,17 @@ bool dump(const QString &databasePath, const QString &folder, const QByteArray &
     auto db = openExisting(databasePath, password, error);
     if (!db)
         return false;
-    if (!QDir().mkpath(folder)) {
-        error = QStringLiteral("%1: cannot be created").arg(folder);
-        return false;
-    }
-    for (const TableInfo &table : tables()) {
+    QStringList fields;
+    const TableRows rows = [&](const TableInfo &table, const RowWriter &write, QString &fault) {
         const QString name = QString::fromLatin1(table.name);
         PreparedStatement select(db->handle());
         if (!select.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
                                 .arg(table.columns.join(QLatin1Char(',')), name),
-                            {}, error)) {
-            error = QStringLiteral("%1: %2: %3").arg(databasePath, name, error);
+                            {}, fault)) {
+            fault = QStringLiteral("%1: %2: %3").arg(databasePath, name, fault);
             return false;
         }
-        // Written row by row under a temporary name and put in place at the
-        // end, so that neither memory nor a fault depends on the table's size.
-        const QString path = QDir(folder).filePath(name.toLower() + QStringLiteral(".csv"));
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly)) {
-            error = QStringLiteral("%1: cannot be written: %2").arg(path, out.errorString());
-            return false;
-        }
-        out.write(Csv::formatRecord(table.columns));
         int rc;
-        QStringList fields;
         while ((rc = sqlite3_step(select.handle())) == SQLITE_ROW) {
             fields.clear();
             for (int c = 0; c < table.columns.size(); ++c) {
@@ -514,18 +520,15 @@ bool dump(const QString &databasePath, const QString &folder, const QByteArray &
                     reinterpret_cast<const char *>(sqlite3_column_text(select.handle(), c));
                 fields << QString::fromUtf8(text, sqlite3_column_bytes(select.handle(), c));
             }
-            out.write(Csv::formatRecord(fields));
+            write(fields);
         }
         if (rc != SQLITE_DONE) {
-            error = QStringLiteral("%1: %2: %3").arg(databasePath, name, db->lastError());
+            fault = QStringLiteral("%1: %2: %3").arg(databasePath, name, db->lastError());
             return false;
         }
-        if (!out.commit()) {
-            error = QStringLiteral("%1: cannot be written: %2").arg(path, out.errorString());
-            return false;
-        }
-    }
-    return true;
+        return true;
+    };
+    return writeCsvFiles(folder, rows, error);
 }
 
 bool check(const QString &databasePath, const QByteArray &password, QString &report)

@@ -157,17 +157,9 @@ public:
     // For a statement that changes the database: runs it to its end.
     bool runToEnd(QString &error)
     {
-        long rows = 0;
-        int rc;
-        while ((rc = sqlite3_step(m_statement.handle())) == SQLITE_ROW)
-            ++rows;
-        if (rc != SQLITE_DONE) {
-            error = m_connection->lastError();
-            return false;
-        }
+        m_fixedCount = stepToEnd(m_statement.handle(), 0, error);
         m_done = true;
-        m_fixedCount = rows;
-        return true;
+        return m_fixedCount.has_value();
     }
 
     bool begin(QString &error)
@@ -256,16 +248,8 @@ public:
             return m_fixedCount;
         if (m_kept)
             return m_keptCount;
-        long rows = m_stepped;
-        int rc;
-        while ((rc = sqlite3_step(m_statement.handle())) == SQLITE_ROW)
-            ++rows;
         m_done = true;
-        if (rc != SQLITE_DONE) {
-            error = m_connection->lastError();
-            return std::nullopt;
-        }
-        return rows;
+        return stepToEnd(m_statement.handle(), m_stepped, error);
     }
 
 private:
@@ -290,20 +274,26 @@ private:
         return m_keptCount;
     }
 
-    std::optional<long> countAgain(QString &error)
+    // Steps `statement` to its end, reading no column: `rows` and the rows
+    // it passes.
+    std::optional<long> stepToEnd(sqlite3_stmt *statement, long rows, QString &error) const
     {
-        PreparedStatement copy(m_connection->handle());
-        if (!copy.prepare(m_sql, m_parameters, error))
-            return std::nullopt;
-        long rows = 0;
         int rc;
-        while ((rc = sqlite3_step(copy.handle())) == SQLITE_ROW)
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
             ++rows;
         if (rc != SQLITE_DONE) {
             error = m_connection->lastError();
             return std::nullopt;
         }
         return rows;
+    }
+
+    std::optional<long> countAgain(QString &error)
+    {
+        PreparedStatement copy(m_connection->handle());
+        if (!copy.prepare(m_sql, m_parameters, error))
+            return std::nullopt;
+        return stepToEnd(copy.handle(), 0, error);
     }
 
     std::shared_ptr<Connection> m_connection;
