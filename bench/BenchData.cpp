@@ -118,11 +118,14 @@ QString benchFolder(int rows, bool format3)
     return folder;
 }
 
-void makeBenchJetDatabase(const QString &folder, int rows)
+QString benchJetFolder(int rows)
 {
+    const QString folder = benchFolder(rows) + QStringLiteral("-jet");
+    QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/info.mvd");
     if (!QFile::exists(path))
         writeJetFixtureFile(path, benchRows(rows));
+    return folder;
 }
 
 void makeBenchDatabaseFormat3(const QString &folder, int rows)

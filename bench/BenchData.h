@@ -14,9 +14,10 @@ void makeBenchDatabase(const QString &folder, int rows, bool plain = false);
 // 4 are.
 void makeBenchDatabaseFormat3(const QString &folder, int rows);
 
-// Writes `folder`/info.mvd as a Jet 4.0 file (the program's password) with
-// the same rows, unless it is already there.
-void makeBenchJetDatabase(const QString &folder, int rows);
+// A folder under the system's temporary folder with info.mvd as a Jet 4.0
+// file (the program's password) of the same rows, written unless it is
+// already there.
+QString benchJetFolder(int rows);
 
 // A folder under the system's temporary folder for a given size (and
 // format of info.mvd).

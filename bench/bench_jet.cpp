@@ -2,10 +2,9 @@
 //
 // FirstListing: a window opened while nothing of the file has been read yet,
 // as at the first click after the program starts: from the window's load to
-// its list drawn, the file read and its table put in order included.
-// KeyRelease: a key release once the table has been read (the file is looked
-// at again, as at every query), as bench_lookup measures it on the SQLCipher
-// store.
+// its list drawn, the file read and its table put in order included. Key
+// releases afterwards are measured by bench_lookup, beside the SQLCipher
+// store's.
 //
 // For medians: bench_jet --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 //
@@ -16,7 +15,7 @@
 #include "BenchData.h"
 #include "BenchEnvironment.h"
 #include "core/App.h"
-#include "core/FrmMain.h"
+#include "app/FrmMain.h"
 #include "lookup/FrmChat.h"
 #include "lookup/FrmExam.h"
 #include "lookup/LookupComboBox.h"
@@ -32,20 +31,11 @@
 
 namespace {
 
-const char *const kTyped[] = {"", "h", "hs", "hsd"};
-
-QString jetFolder(int rows)
-{
-    const QString folder = benchFolder(rows) + QStringLiteral("-jet");
-    QDir().mkpath(folder);
-    makeBenchJetDatabase(folder, rows);
-    return folder;
-}
 
 template <typename Window>
 void firstListing(benchmark::State &state, FormSlot<Window> App::*slot)
 {
-    BenchEnvironment env(jetFolder(int(state.range(0))));
+    BenchEnvironment env(benchJetFolder(int(state.range(0))));
     App app(env);
     for (auto _ : state) {
         state.PauseTiming();
@@ -59,27 +49,6 @@ void firstListing(benchmark::State &state, FormSlot<Window> App::*slot)
     }
 }
 
-template <typename Window, typename Combo>
-void keyRelease(benchmark::State &state, FormSlot<Window> App::*slot, Combo *Window::*combo,
-                void (Window::*handler)())
-{
-    const QString typed = QString::fromLatin1(kTyped[state.range(1)]);
-    BenchEnvironment env(jetFolder(int(state.range(0))));
-    App app(env);
-    for (auto _ : state) {
-        state.PauseTiming();
-        (app.*slot).discard();
-        Window &window = (app.*slot).show();
-        (window.*combo)->setEditText(typed);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-
-        (window.*handler)();
-        QCoreApplication::processEvents();
-    }
-    state.SetLabel(QStringLiteral("typed \"%1\"").arg(typed).toStdString());
-}
-
 void ChatFirstListing(benchmark::State &state)
 {
     firstListing(state, &App::frmChat);
@@ -90,16 +59,6 @@ void ExamFirstListing(benchmark::State &state)
     firstListing(state, &App::frmExam);
 }
 
-void ChatKeyRelease(benchmark::State &state)
-{
-    keyRelease(state, &App::frmChat, &FrmChat::CmoChatInfo, &FrmChat::CmoChatInfo_KeyUp);
-}
-
-void ExamKeyRelease(benchmark::State &state)
-{
-    keyRelease(state, &App::frmExam, &FrmExam::CmoExamInfo, &FrmExam::CmoExamInfo_KeyUp);
-}
-
 void Sizes(benchmark::internal::Benchmark *b)
 {
     for (int rows : {10000, 100000})
@@ -107,20 +66,10 @@ void Sizes(benchmark::internal::Benchmark *b)
     b->Unit(benchmark::kMillisecond)->Iterations(10);
 }
 
-void Typed(benchmark::internal::Benchmark *b)
-{
-    for (int rows : {10000, 100000})
-        for (int typed = 0; typed < 4; ++typed)
-            b->Args({rows, typed});
-    b->Unit(benchmark::kMillisecond)->Iterations(30);
-}
-
 } // namespace
 
 BENCHMARK(ChatFirstListing)->Apply(Sizes);
 BENCHMARK(ExamFirstListing)->Apply(Sizes);
-BENCHMARK(ChatKeyRelease)->Apply(Typed);
-BENCHMARK(ExamKeyRelease)->Apply(Typed);
 
 // The peak resident memory of this process, in KiB (Linux).
 long peakResidentKiB()

@@ -8,6 +8,10 @@
 // list's scroll bar thumb dragged to its end in one move, to the last rows
 // drawn.
 //
+// Each on the SQLCipher store (the last argument 0) and on a Jet 4.0 file
+// of the same rows (1), whose tables are read before the first measured
+// key (bench_jet measures that first reading).
+//
 // For medians: bench_lookup --benchmark_repetitions=9
 //                             --benchmark_report_aggregates_only=true
 #include "BenchData.h"
@@ -28,15 +32,23 @@ namespace {
 
 const char *const kTyped[] = {"", "h", "hs", "hsd"};
 
+// The program folder for a size and a store (0 SQLCipher, 1 Jet 4.0).
+QString folderFor(int rows, int store)
+{
+    if (store == 1)
+        return benchJetFolder(rows);
+    const QString folder = benchFolder(rows);
+    makeBenchDatabase(folder, rows);
+    return folder;
+}
+
 template <typename Window, typename Combo>
 void keyRelease(benchmark::State &state, FormSlot<Window> App::*slot, Combo *Window::*combo,
                 void (Window::*handler)())
 {
     const int rows = int(state.range(0));
     const QString typed = QString::fromLatin1(kTyped[state.range(1)]);
-    const QString folder = benchFolder(rows);
-    makeBenchDatabase(folder, rows);
-    BenchEnvironment env(folder);
+    BenchEnvironment env(folderFor(rows, int(state.range(2))));
     App app(env);
     for (auto _ : state) {
         state.PauseTiming();
@@ -49,7 +61,9 @@ void keyRelease(benchmark::State &state, FormSlot<Window> App::*slot, Combo *Win
         (window.*handler)();
         QCoreApplication::processEvents();
     }
-    state.SetLabel(QStringLiteral("typed \"%1\"").arg(typed).toStdString());
+    state.SetLabel(QStringLiteral("typed \"%1\"%2")
+                       .arg(typed, state.range(2) == 1 ? QStringLiteral(", Jet") : QString())
+                       .toStdString());
 }
 
 void ChatKeyRelease(benchmark::State &state)
@@ -66,10 +80,7 @@ template <typename Window, typename Combo>
 void thumbToEnd(benchmark::State &state, FormSlot<Window> App::*slot, Combo *Window::*combo,
                 void (Window::*handler)(), TextListView *(*listOf)(Window &))
 {
-    const int rows = int(state.range(0));
-    const QString folder = benchFolder(rows);
-    makeBenchDatabase(folder, rows);
-    BenchEnvironment env(folder);
+    BenchEnvironment env(folderFor(int(state.range(0)), int(state.range(1))));
     App app(env);
     int last = -1;
     for (auto _ : state) {
@@ -112,17 +123,19 @@ void ExamThumbToEnd(benchmark::State &state)
 
 void ThumbArguments(benchmark::internal::Benchmark *b)
 {
-    for (int rows : {10000, 100000})
-        b->Args({rows});
+    for (int store : {0, 1})
+        for (int rows : {10000, 100000})
+            b->Args({rows, store});
     b->Unit(benchmark::kMillisecond);
     b->Iterations(30);
 }
 
 void Arguments(benchmark::internal::Benchmark *b)
 {
-    for (int rows : {10000, 100000})
-        for (int typed = 0; typed < 4; ++typed)
-            b->Args({rows, typed});
+    for (int store : {0, 1})
+        for (int rows : {10000, 100000})
+            for (int typed = 0; typed < 4; ++typed)
+                b->Args({rows, typed, store});
     b->Unit(benchmark::kMillisecond);
     // Each measured release needs a window loaded afresh, which takes longer
     // than the release: a fixed number keeps the run short.

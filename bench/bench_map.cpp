@@ -2,7 +2,7 @@
 // map (load and size) against Qt's own decoding of the same file.
 #include "BenchEnvironment.h"
 #include "core/App.h"
-#include "core/FrmMain.h"
+#include "app/FrmMain.h"
 #include "gifwriter.h"
 #include "maptools/FrmMap.h"
 #include "maptools/PictureBox.h"

@@ -10,9 +10,9 @@
 // resident memory (kB), then exits.
 #include "BenchEnvironment.h"
 #include "core/App.h"
-#include "core/ApplicationSetup.h"
+#include "app/ApplicationSetup.h"
 #include "core/Fonts.h"
-#include "core/FrmMain.h"
+#include "app/FrmMain.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,7 +3,7 @@
 // icons made from them.
 #include "TestEnvironment.h"
 #include "core/App.h"
-#include "core/ApplicationSetup.h"
+#include "app/ApplicationSetup.h"
 #include "core/Art.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "Permissions.h"
 #include "TestEnvironment.h"
 #include "core/App.h"
-#include "core/FrmMain.h"
+#include "app/FrmMain.h"
 #include "core/SettingsFile.h"
 #include "core/TextBox.h"
 #include "lookup/FrmExam.h"

@@ -4,7 +4,7 @@
 // same spot of a picture must read the same coordinate on a scaled screen.
 #include "TestEnvironment.h"
 #include "core/App.h"
-#include "core/FrmMain.h"
+#include "app/FrmMain.h"
 #include "core/Art.h"
 #include "maptools/FrmMap.h"
 #include "maptools/PictureBox.h"

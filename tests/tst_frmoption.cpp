@@ -2,7 +2,7 @@
 // the map viewer.
 #include "TestEnvironment.h"
 #include "core/App.h"
-#include "core/FrmMain.h"
+#include "app/FrmMain.h"
 #include "core/TextBox.h"
 #include "maptools/FrmMap.h"
 #include "maptools/FrmOption.h"

@@ -4,7 +4,7 @@
 #include "Fixtures.h"
 #include "TestEnvironment.h"
 #include "core/App.h"
-#include "core/FrmMain.h"
+#include "app/FrmMain.h"
 #include "lookup/FrmChat.h"
 #include "lookup/FrmExam.h"
 #include "lookup/LookupComboBox.h"

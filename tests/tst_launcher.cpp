@@ -2,7 +2,7 @@
 // number boxes' key filter and the star-stone calculator.
 #include "TestEnvironment.h"
 #include "core/App.h"
-#include "core/FrmMain.h"
+#include "app/FrmMain.h"
 #include "core/TextBox.h"
 #include "lookup/FrmChat.h"
 #include "lookup/FrmExam.h"

@@ -1,6 +1,7 @@
 // The map tools' arithmetic: marker size and centring, the pointer read-out
 // and its label's place, the outline of each marker shape, and what the
 // marker accepts.
+#include "core/ViewerLayout.h"
 #include "maptools/MapMath.h"
 #include "maptools/OptionCodes.h"
 #include "maptools/RangeMarker.h"
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void optionCodes();
     void markerDrawing_data();
     void markerDrawing();
+    void viewerFigures_data();
+    void viewerFigures();
 };
 
 void TestMapMath::scaleFactor_data()
@@ -307,6 +310,25 @@ void TestMapMath::markerDrawing()
     QCOMPARE(drawing.smooth, smooth);
     QCOMPARE(int(drawing.fill), brush);
     QCOMPARE(MapMath::cornerRadius(QRectF(0, 0, 120, 60)), 10.0);
+}
+
+void TestMapMath::viewerFigures_data()
+{
+    QTest::addColumn<QSizeF>("box");   // the picture box, twips
+    QTest::addColumn<QSizeF>("outer"); // the viewer sized to it
+    QTest::newRow("a 600 x 450 map in a 2-pixel border")
+        << QSizeF(9060, 6810) << QSizeF(9060, 7210);
+    QTest::newRow("the title picture (the designed side less the caption)")
+        << QSizeF(5790, 5390) << QSizeF(5790, 5790);
+    QTest::newRow("an empty box: the caption alone") << QSizeF(0, 0) << QSizeF(0, 400);
+    QTest::newRow("fractions of a twip kept") << QSizeF(10.5, 20.25) << QSizeF(10.5, 420.25);
+}
+
+void TestMapMath::viewerFigures()
+{
+    QFETCH(QSizeF, box);
+    QFETCH(QSizeF, outer);
+    QCOMPARE(ViewerLayout::outerSizeFor(box), outer);
 }
 
 QTEST_APPLESS_MAIN(TestMapMath)

@@ -3,7 +3,7 @@
 #include "Fixtures.h"
 #include "TestEnvironment.h"
 #include "core/App.h"
-#include "core/FrmMain.h"
+#include "app/FrmMain.h"
 #include "core/Placement.h"
 #include "core/TextBox.h"
 #include "core/Twips.h"

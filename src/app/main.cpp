@@ -1,7 +1,7 @@
 // Marshveil: a companion tool for players of Marshveil.
 #include "core/App.h"
-#include "core/ApplicationSetup.h"
-#include "core/FrmMain.h"
+#include "app/ApplicationSetup.h"
+#include "app/FrmMain.h"
 #include "core/SystemEnvironment.h"
 
 #include <QApplication>

@@ -1,0 +1,101 @@
+#include "store/DataBase.h"
+
+#include "store/Connection.h"
+#include "store/DatabaseKey.h"
+#include "store/JetFile.h"
+#include "store/JetStore.h"
+
+#include <QFile>
+
+namespace {
+
+// Leading and trailing blanks only, as the query text is given.
+QString trimBlanks(const QString &text)
+{
+    int begin = 0;
+    int end = int(text.size());
+    while (begin < end && text[begin] == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// Whether the file at `path` is a Jet or ACE database, by its first bytes.
+bool isJetFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && Jet::File::looksLikeJet(file.read(64));
+}
+
+} // namespace
+
+DataBase::ConnectionString DataBase::BuildConnectionString() const
+{
+    return {m_folder + QStringLiteral("/info.mvd"), DatabaseKey::password()};
+}
+
+RecordsetPtr DataBase::RunQuery(const Query &query, QueryStatus &status) const
+{
+    const QString sql = query.sql;
+    const QString firstWord = sql.section(QLatin1Char(' '), 0, 0);
+
+    const ConnectionString target = BuildConnectionString();
+    QString error;
+    if (isJetFile(target.path))
+        return RunJetQuery(target, query, firstWord, status);
+
+    auto connection = m_plain
+        ? Connection::openPlain(target.path, error)
+        : Connection::open(target.path, DatabaseKey::rawKeyHex(target.password), error);
+    if (!connection) {
+        status.fail(error);
+        return nullptr;
+    }
+
+    // An empty first word is found too: the text is searched for it.
+    if (QStringLiteral("INSERT,DELETE,UPDATE").contains(firstWord.toUpper())) {
+        if (!connection->execute(sql, query.parameters, error)) {
+            status.fail(error);
+            return nullptr;
+        }
+        status.set(firstWord + QStringLiteral("query successful"));
+        return nullptr;
+    }
+
+    RecordsetPtr records =
+        Recordset::open(std::move(connection), trimBlanks(sql), query.parameters, error);
+    if (!records) {
+        status.fail(error);
+        return nullptr;
+    }
+    status.countOf(*records);
+    return records;
+}
+
+RecordsetPtr DataBase::RunJetQuery(const ConnectionString &target, const Query &query,
+                                   const QString &firstWord, QueryStatus &status) const
+{
+    if (QStringLiteral("INSERT,DELETE,UPDATE").contains(firstWord.toUpper())) {
+        status.fail(QStringLiteral("数据文件是只读的"));
+        return nullptr;
+    }
+    QString error;
+    auto rows = JetStore::run(target.path, QString::fromUtf8(target.password),
+                              Query{trimBlanks(query.sql), query.parameters}, error);
+    RecordsetPtr records = rows ? Recordset::open(std::move(rows), error) : nullptr;
+    if (!records) {
+        status.fail(error);
+        return nullptr;
+    }
+    status.countOf(*records);
+    return records;
+}
+
+RecordsetPtr DataBase::RunQuery(const Query &query, QString &status) const
+{
+    QueryStatus queryStatus;
+    RecordsetPtr records = RunQuery(query, queryStatus);
+    status = queryStatus.text();
+    return records;
+}

@@ -1,0 +1,67 @@
+// The one query runner over info.mvd.
+//
+// The file is an SQLite database encrypted with SQLCipher (what the data
+// tool builds) or a Jet 4.0 database (what players already have); which,
+// its first bytes tell. Every call on an SQLite file opens a connection of
+// its own, and a query's record set keeps that connection until it is
+// closed; a Jet file's tables are read once and kept while the file stays
+// the same (see JetStore). The status is set on every call (see
+// QueryStatus).
+#pragma once
+
+#include "store/Query.h"
+#include "store/QueryStatus.h"
+#include "store/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+
+class DataBase {
+public:
+    // Where the database is and how it is opened.
+    struct ConnectionString {
+        QString path;
+        QByteArray password;
+    };
+
+    // `programFolder` without a trailing separator.
+    explicit DataBase(QString programFolder) : m_folder(std::move(programFolder)) {}
+
+    // The same runner over an info.mvd that is a plain, unencrypted SQLite
+    // file, opened without a key through the same hardened connection: for
+    // tests and fuzzing, which craft such files (the program never reads
+    // one).
+    static DataBase unencrypted(QString programFolder)
+    {
+        DataBase db(std::move(programFolder));
+        db.m_plain = true;
+        return db;
+    }
+
+    ConnectionString BuildConnectionString() const;
+
+    // The record set of a query, or nothing for an action statement and for
+    // every failure.
+    RecordsetPtr RunQuery(const Query &query, QueryStatus &status) const;
+    // For a caller that never reads the status (the windows): it is set and
+    // dropped, so a query's rows are never counted.
+    RecordsetPtr RunQuery(const Query &query) const
+    {
+        QueryStatus dropped;
+        return RunQuery(query, dropped);
+    }
+    // With the status text at once (a query's rows all counted).
+    RecordsetPtr RunQuery(const Query &query, QString &status) const;
+    RecordsetPtr RunQuery(const QString &sql, QString &status) const
+    {
+        return RunQuery(Query{sql, {}}, status);
+    }
+
+private:
+    // The same for a Jet 4.0 file, which is only read.
+    RecordsetPtr RunJetQuery(const ConnectionString &target, const Query &query,
+                             const QString &firstWord, QueryStatus &status) const;
+
+    QString m_folder;
+    bool m_plain = false;
+};

@@ -1,0 +1,36 @@
+// Where a record set's rows come from: one query's result in one store (an
+// SQLite statement, or the rows of a table read from a Jet file), read one
+// row at a time.
+#pragma once
+
+#include "store/FieldValue.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+
+    // The result's column names, in order.
+    virtual const std::vector<QString> &names() const = 0;
+
+    // Moves to the next row (the first, at the first call). False at the end,
+    // and when the row cannot be read: then `failed` is set, with `error`.
+    virtual bool step(bool &failed, QString &error) = 0;
+
+    // A value of the current row; nothing for a column it does not have.
+    virtual std::optional<FieldValue> field(int column) const = 0;
+
+    // The number of rows of the whole result, those passed included,
+    // without moving the current row (a source may keep the rows it passes
+    // to count them, and give them from memory from then on). Nothing, with
+    // `error` set, when counting fails.
+    virtual std::optional<long> count(QString &error) = 0;
+
+    // The same when the rows will not be read any more (the record set is
+    // closing): nothing need be kept.
+    virtual std::optional<long> countToEnd(QString &error) { return count(error); }
+};

@@ -1,0 +1,326 @@
+#include "store/SqliteRows.h"
+
+#include "store/Connection.h"
+#include "store/Statement.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace SqliteRows {
+
+namespace {
+
+// The values of the rows passed while counting, one row after another in
+// blocks of memory that are filled and never moved: per column a type byte,
+// then a number's 8 bytes, or a text's or blob's length (4 bytes) and bytes.
+struct KeptRows {
+    void keep(sqlite3_stmt *statement, int columns)
+    {
+        // The row's size first, so that it fits whole in a block.
+        std::size_t size = 0;
+        for (int c = 0; c < columns; ++c) {
+            sqlite3_value *value = sqlite3_column_value(statement, c);
+            m_values[std::size_t(c)] = value;
+            const int type = sqlite3_value_type(value);
+            size += 1
+                + (type == SQLITE_TEXT || type == SQLITE_BLOB ? 4 + std::size_t(sqlite3_value_bytes(value))
+                   : type == SQLITE_NULL                      ? 0
+                                                              : 8);
+        }
+        char *row = room(size);
+        m_rows.push_back(row);
+        for (int c = 0; c < columns; ++c) {
+            sqlite3_value *value = m_values[std::size_t(c)];
+            switch (sqlite3_value_type(value)) {
+            case SQLITE_INTEGER: {
+                *row++ = char(FieldValue::Type::Integer);
+                const std::int64_t v = sqlite3_value_int64(value);
+                std::memcpy(row, &v, 8);
+                row += 8;
+                break;
+            }
+            case SQLITE_FLOAT: {
+                *row++ = char(FieldValue::Type::Real);
+                const double v = sqlite3_value_double(value);
+                std::memcpy(row, &v, 8);
+                row += 8;
+                break;
+            }
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                *row++ = char(sqlite3_value_type(value) == SQLITE_TEXT ? FieldValue::Type::Text
+                                                                       : FieldValue::Type::Blob);
+                // The bytes as they lie (a text needs no terminating NUL here).
+                const auto *bytes = static_cast<const char *>(sqlite3_value_blob(value));
+                const std::int32_t length = sqlite3_value_bytes(value);
+                std::memcpy(row, &length, 4);
+                if (length > 0)
+                    std::memcpy(row + 4, bytes, std::size_t(length));
+                row += 4 + length;
+                break;
+            }
+            default:
+                *row++ = char(FieldValue::Type::Null);
+                break;
+            }
+        }
+    }
+
+    long rows() const { return long(m_rows.size()); }
+
+    FieldValue value(long row, int column) const
+    {
+        const char *p = m_rows[std::size_t(row)];
+        for (int c = 0;; ++c) {
+            const auto type = FieldValue::Type(*p++);
+            std::size_t size = 0;
+            if (type == FieldValue::Type::Text || type == FieldValue::Type::Blob) {
+                std::int32_t length;
+                std::memcpy(&length, p, 4);
+                if (c == column)
+                    return FieldValue::text(p + 4, length, type);
+                size = 4 + std::size_t(length);
+            } else if (type != FieldValue::Type::Null) {
+                if (c == column) {
+                    if (type == FieldValue::Type::Integer) {
+                        std::int64_t v;
+                        std::memcpy(&v, p, 8);
+                        return FieldValue::integer(v);
+                    }
+                    double v;
+                    std::memcpy(&v, p, 8);
+                    return FieldValue::real(v);
+                }
+                size = 8;
+            } else if (c == column) {
+                return FieldValue();
+            }
+            p += size;
+        }
+    }
+
+    explicit KeptRows(int columns) : m_values(std::size_t(columns)) {}
+
+private:
+    // Blocks small enough to come from the heap that the process keeps,
+    // rather than from pages the system has to clear each time.
+    static constexpr std::size_t kBlock = 64 * 1024;
+
+    char *room(std::size_t size)
+    {
+        if (m_blocks.empty() || m_free + size > m_blocks.back().size) {
+            const std::size_t blockSize = std::max(size, kBlock);
+            m_blocks.push_back({std::make_unique<char[]>(blockSize), blockSize});
+            m_free = 0;
+        }
+        char *at = m_blocks.back().bytes.get() + m_free;
+        m_free += size;
+        return at;
+    }
+
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size;
+    };
+    std::vector<Block> m_blocks;
+    std::size_t m_free = 0;
+    std::vector<const char *> m_rows;
+    std::vector<sqlite3_value *> m_values;
+};
+
+class Rows : public RowSource {
+public:
+    Rows(std::shared_ptr<Connection> connection, QString sql, QStringList parameters)
+        : m_connection(std::move(connection)),
+          m_statement(m_connection->handle()),
+          m_sql(std::move(sql)),
+          m_parameters(std::move(parameters))
+    {
+    }
+
+    bool prepare(QString &error)
+    {
+        if (!m_statement.prepare(m_sql, m_parameters, error))
+            return false;
+        sqlite3_stmt *statement = m_statement.handle();
+        const int columns = sqlite3_column_count(statement);
+        m_names.reserve(std::size_t(columns));
+        for (int c = 0; c < columns; ++c)
+            m_names.push_back(QString::fromUtf8(sqlite3_column_name(statement, c)));
+        return true;
+    }
+
+    bool changesDatabase() const { return !sqlite3_stmt_readonly(m_statement.handle()); }
+
+    // For a statement that changes the database: runs it to its end.
+    bool runToEnd(QString &error)
+    {
+        m_fixedCount = stepToEnd(m_statement.handle(), 0, error);
+        m_done = true;
+        return m_fixedCount.has_value();
+    }
+
+    bool begin(QString &error)
+    {
+        // One read transaction for the rows and their count.
+        if (sqlite3_exec(m_connection->handle(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            error = m_connection->lastError();
+            return false;
+        }
+        return true;
+    }
+
+    const std::vector<QString> &names() const override { return m_names; }
+
+    bool step(bool &failed, QString &error) override
+    {
+        failed = false;
+        if (m_kept) {
+            m_done = ++m_keptRow >= m_kept->rows();
+            return !m_done;
+        }
+        if (m_done)
+            return false;
+        const int rc = sqlite3_step(m_statement.handle());
+        if (rc == SQLITE_ROW) {
+            ++m_stepped;
+            return true;
+        }
+        m_done = true;
+        if (rc != SQLITE_DONE) {
+            failed = true;
+            error = m_connection->lastError();
+        }
+        return false;
+    }
+
+    std::optional<FieldValue> field(int column) const override
+    {
+        if (m_done || column < 0 || column >= int(m_names.size()))
+            return std::nullopt;
+        if (m_kept)
+            return m_kept->value(m_keptRow, column);
+        sqlite3_stmt *statement = m_statement.handle();
+        switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER:
+            return FieldValue::integer(sqlite3_column_int64(statement, column));
+        case SQLITE_FLOAT:
+            return FieldValue::real(sqlite3_column_double(statement, column));
+        case SQLITE_TEXT: {
+            // The bytes where they lie: asking for them as a C string would
+            // copy them to add a terminating NUL, which a FieldValue does
+            // not need.
+            const auto *text = static_cast<const char *>(sqlite3_column_blob(statement, column));
+            return FieldValue::text(text, sqlite3_column_bytes(statement, column));
+        }
+        case SQLITE_BLOB: {
+            const auto *blob = static_cast<const char *>(sqlite3_column_blob(statement, column));
+            return FieldValue::text(blob, sqlite3_column_bytes(statement, column),
+                                    FieldValue::Type::Blob);
+        }
+        default:
+            return FieldValue();
+        }
+    }
+
+    std::optional<long> count(QString &error) override
+    {
+        if (m_fixedCount)
+            return m_fixedCount;
+        if (m_kept)
+            return m_keptCount; // counting failed while keeping them
+        // A sorted result was sorted in full before its first row came:
+        // passing its rows costs little, and they are kept so that it is
+        // not sorted again. Rows that come straight from a table or an
+        // index in their order are counted by a second pass of the same
+        // statement, in the same read transaction, stepped without reading
+        // a column: cheaper than keeping every value of every row.
+        if (sqlite3_stmt_status(m_statement.handle(), SQLITE_STMTSTATUS_SORT, 0) > 0)
+            return keepTheRest(error);
+        return countAgain(error);
+    }
+
+    std::optional<long> countToEnd(QString &error) override
+    {
+        if (m_fixedCount)
+            return m_fixedCount;
+        if (m_kept)
+            return m_keptCount;
+        m_done = true;
+        return stepToEnd(m_statement.handle(), m_stepped, error);
+    }
+
+private:
+    // Steps to the end keeping the rows from the current one on; the rows
+    // in all.
+    std::optional<long> keepTheRest(QString &error)
+    {
+        const int columns = int(m_names.size());
+        auto kept = std::make_unique<KeptRows>(columns);
+        sqlite3_stmt *statement = m_statement.handle();
+        const long before = m_stepped - 1;
+        kept->keep(statement, columns);
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+            kept->keep(statement, columns);
+        if (rc == SQLITE_DONE)
+            m_keptCount = before + kept->rows();
+        else
+            error = m_connection->lastError();
+        m_kept = std::move(kept);
+        m_keptRow = 0;
+        return m_keptCount;
+    }
+
+    // Steps `statement` to its end, reading no column: `rows` and the rows
+    // it passes.
+    std::optional<long> stepToEnd(sqlite3_stmt *statement, long rows, QString &error) const
+    {
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+            ++rows;
+        if (rc != SQLITE_DONE) {
+            error = m_connection->lastError();
+            return std::nullopt;
+        }
+        return rows;
+    }
+
+    std::optional<long> countAgain(QString &error)
+    {
+        PreparedStatement copy(m_connection->handle());
+        if (!copy.prepare(m_sql, m_parameters, error))
+            return std::nullopt;
+        return stepToEnd(copy.handle(), 0, error);
+    }
+
+    std::shared_ptr<Connection> m_connection;
+    // Declared after the connection: finalized before it closes.
+    PreparedStatement m_statement;
+    QString m_sql;
+    QStringList m_parameters;
+    std::vector<QString> m_names;
+    std::optional<long> m_fixedCount;
+    bool m_done = false;
+    long m_stepped = 0;               // rows stepped to, the current one included
+    std::unique_ptr<KeptRows> m_kept; // once counted: the rows from then on
+    long m_keptRow = 0;               // the current one among them
+    std::optional<long> m_keptCount;
+};
+
+} // namespace
+
+std::unique_ptr<RowSource> open(std::shared_ptr<Connection> connection, const QString &sql,
+                                const QStringList &parameters, QString &error)
+{
+    auto rows = std::make_unique<Rows>(std::move(connection), sql, parameters);
+    if (!rows->prepare(error))
+        return nullptr;
+    if (rows->changesDatabase() ? !rows->runToEnd(error) : !rows->begin(error))
+        return nullptr;
+    return rows;
+}
+
+} // namespace SqliteRows

@@ -1,0 +1,54 @@
+#include "core/SystemEnvironment.h"
+
+#include "core/Twips.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+
+QString SystemEnvironment::programFolder() const
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString SystemEnvironment::userConfigFolder() const
+{
+    // For example ~/.config/Marshveil on Linux.
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+double SystemEnvironment::twipsPerPixel() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return Twips::perPixel(screen ? screen->logicalDotsPerInch() : 0.0);
+}
+
+QSizeF SystemEnvironment::screenSizeTwips() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const double perPixel = twipsPerPixel();
+    const QSize size = screen->size();
+    return {size.width() * perPixel, size.height() * perPixel};
+}
+
+void SystemEnvironment::clearClipboard()
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->clear();
+}
+
+void SystemEnvironment::setClipboardText(const QString &text)
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+}
+
+void SystemEnvironment::openUrl(const QUrl &url)
+{
+    QDesktopServices::openUrl(url);
+}
