@@ -9,6 +9,7 @@
 #include "store/SqlLike.h"
 #include "store/Statements.h"
 
+#include <filesystem>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -474,10 +475,16 @@ void TestJetStore::replacedFileSeenByNextQuery()
     QVERIFY2(old, qPrintable(status));
     QCOMPARE(old->Fields(QStringLiteral("chatinfo"))->toDisplayText(), QStringLiteral("旧的"));
 
-    // Same size, same second: only the contents differ.
+    // Same size, same time of change (a file system's clock moves in steps):
+    // only the contents differ.
     data.chat = {{QStringLiteral("新的"), QStringLiteral("/new"), QStringLiteral("xd")}};
     const QString next = dir.filePath(QStringLiteral("next.mvd"));
     QVERIFY(writeJetFixtureFile(next, data));
+    QCOMPARE(QFileInfo(next).size(), QFileInfo(dir.filePath(QStringLiteral("info.mvd"))).size());
+    std::filesystem::last_write_time(
+        std::filesystem::path(next.toStdU16String()),
+        std::filesystem::last_write_time(
+            std::filesystem::path(dir.filePath(QStringLiteral("info.mvd")).toStdU16String())));
     QVERIFY(QFile::remove(dir.filePath(QStringLiteral("info.mvd"))));
     QVERIFY(QFile::rename(next, dir.filePath(QStringLiteral("info.mvd"))));
     auto replaced = db.RunQuery(Statements::allChat(), status);
