@@ -1,6 +1,7 @@
 // The chat action and exam answer windows: placement, the three views,
 // the clipboard, and the two lists that always stand on the same record.
 #include "Fixtures.h"
+#include "OffscreenWarnings.h"
 #include "TestEnvironment.h"
 #include "core/App.h"
 #include "lookup/CopyNote.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 
@@ -157,7 +159,11 @@ private Q_SLOTS:
             qWarning("assistive technology did not become active on %s",
                      qPrintable(QGuiApplication::platformName()));
     }
-    void init() { setUpEnvironment(); }
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(".*")); // any Qt warning is a fault
+        setUpEnvironment();
+    }
     void cleanup()
     {
         app.reset();
@@ -216,6 +222,7 @@ void TestLookup::chatLoads()
     QCOMPARE(chat.CmdChatInfoAll->text(), QStringLiteral("全"));
     QCOMPARE(chat.focusWidget(), static_cast<QWidget *>(chat.CmoChatInfo));
     // Opening it again only brings it forward.
+    expectUnsupportedOffscreen("raise()");
     QCOMPARE(&app->frmChat.show(), &chat);
 }
 
@@ -771,7 +778,10 @@ void checkAccessibleList(TextListView *list, const QStringList &expected, const 
     QCOMPARE(table->columnCount(), 1);
     QCOMPARE(table->rowCount(), int(expected.size()));
     QCOMPARE(accessible->childCount(), int(expected.size()));
+    // Asked for a cell past the last row, Qt says so as it answers none.
+    const QRegularExpression noSuchCell(QStringLiteral("^QAccessibleTable::cellAt: invalid index: "));
     if (expected.isEmpty()) {
+        QTest::ignoreMessage(QtWarningMsg, noSuchCell);
         QVERIFY2(!table->cellAt(0, 0), where);
         return;
     }
@@ -794,6 +804,7 @@ void checkAccessibleList(TextListView *list, const QStringList &expected, const 
         QVERIFY2(table->cellAt(shown.back() + 1, 0)->state().invisible, where);
     QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), expected.first());
     QCOMPARE(table->cellAt(int(expected.size()) - 1, 0)->text(QAccessible::Name), expected.last());
+    QTest::ignoreMessage(QtWarningMsg, noSuchCell);
     QVERIFY2(!table->cellAt(int(expected.size()), 0), where);
 }
 
