@@ -216,6 +216,8 @@ void LookupTest::recordSetHeldUntilRefillOrCloseCase()
     // A long list holds its record set while rows are left to take...
     emptyBox(combo);
     QCOMPARE(Connection::openCount(), 1);
+    const QString file = env->programFile(QStringLiteral("info.mvd"));
+    const std::optional<bool> heldWhileReading = fileHeldOpen(file);
     // ...until it is refilled: the next one takes its place.
     emptyBox(combo);
     QCOMPARE(Connection::openCount(), 1);
@@ -224,11 +226,15 @@ void LookupTest::recordSetHeldUntilRefillOrCloseCase()
     QCOMPARE(Connection::openCount(), 0);
     emptyBox(combo);
     QCOMPARE(Connection::openCount(), 1);
-    // Closing the window lets go, and the file is no longer open.
+    // Closing the window lets go, and the file is no longer open, as the
+    // system sees it; the same look saw it open while the list read.
     closeWindow();
     QCOMPARE(Connection::openCount(), 0);
-    const int handles = openHandles(env->programFile(QStringLiteral("info.mvd")));
-    QVERIFY(handles <= 0);
+    if (!heldWhileReading)
+        QSKIP("this system tells no way whether a file is open (no /proc/self/fd): the record sets "
+              "were let go, the file's handles are not checked");
+    QVERIFY(*heldWhileReading);
+    QVERIFY(fileHeldOpen(file) == std::optional<bool>(false));
 }
 
 void LookupTest::replacedDataFileRows()
