@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <optional>
@@ -97,6 +98,10 @@ class TestFrmMain : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(".*")); // any Qt warning is a fault
+    }
     void captionAndControls();
     void keyboardOrder();
     void firstRun();

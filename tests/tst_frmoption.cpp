@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestFrmOption : public QObject {
@@ -19,6 +20,7 @@ class TestFrmOption : public QObject {
 private Q_SLOTS:
     void init()
     {
+        QTest::failOnWarning(QRegularExpression(".*")); // any Qt warning is a fault
         env = std::make_unique<TestEnvironment>();
         app = std::make_unique<App>(*env);
         app->frmMain.show();
