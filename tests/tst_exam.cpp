@@ -18,6 +18,29 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
+
+namespace {
+
+// A way to select a row of a list.
+using SelectRow = std::function<bool(TextListView *view, int row)>;
+
+bool selectAccessibly(TextListView *view, int row)
+{
+    return QAccessible::queryAccessibleInterface(view)->tableInterface()->selectRow(row);
+}
+
+bool clickRow(TextListView *view, int row)
+{
+    const QRect rect = view->visualRect(view->textModel()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    return true;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(SelectRow)
+
 class TestExam : public LookupTest {
     Q_OBJECT
 
@@ -290,11 +313,11 @@ void TestExam::listsAsAssistiveTechnologySeesThem()
 void TestExam::examSelectionAsAssistiveTechnologySeesIt_data()
 {
     QTest::addColumn<int>("list");
-    QTest::addColumn<QString>("how");
-    QTest::newRow("questions, by assistive technology") << 0 << "accessible";
-    QTest::newRow("answers, by assistive technology") << 1 << "accessible";
-    QTest::newRow("questions, by a click") << 0 << "click";
-    QTest::newRow("answers, by a click") << 1 << "click";
+    QTest::addColumn<SelectRow>("select");
+    QTest::newRow("questions, by assistive technology") << 0 << SelectRow(selectAccessibly);
+    QTest::newRow("answers, by assistive technology") << 1 << SelectRow(selectAccessibly);
+    QTest::newRow("questions, by a click") << 0 << SelectRow(clickRow);
+    QTest::newRow("answers, by a click") << 1 << SelectRow(clickRow);
 }
 
 // A row selected in one exam list is the one row selected in both, as
@@ -303,17 +326,12 @@ void TestExam::examSelectionAsAssistiveTechnologySeesIt()
 {
     SKIP_UNLESS_ACCESSIBILITY_ACTIVE();
     QFETCH(int, list);
-    QFETCH(QString, how);
+    QFETCH(SelectRow, select);
     FrmExam &exam = app->frmExam.show();
     QVERIFY(QTest::qWaitForWindowExposed(&exam));
     TextListView *view = exam.LstExamInfo[std::size_t(list)];
     for (const int row : {4, 1}) {
-        if (how == QLatin1String("accessible")) {
-            QVERIFY(QAccessible::queryAccessibleInterface(view)->tableInterface()->selectRow(row));
-        } else {
-            const QRect rect = view->visualRect(view->textModel()->index(row, 0));
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-        }
+        QVERIFY(select(view, row));
         for (TextListView *each : exam.LstExamInfo) {
             QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(each)->tableInterface();
             const QList<QAccessibleInterface *> selected = table->selectedCells();
