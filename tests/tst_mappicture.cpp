@@ -5,12 +5,17 @@
 #include "maptools/MapPicture.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestMapPicture : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(".*")); // any Qt warning is a fault
+    }
     void pictures_data();
     void pictures();
 };
