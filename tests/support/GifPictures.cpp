@@ -22,8 +22,8 @@ QByteArray gifPicture(QSize screen, const QByteArray &before, QRect frame, const
     gif += le16(screen.width()) + le16(screen.height()) + char(0x80) + char(0) + char(0);
     gif += QByteArray::fromHex("000000ffffff");
     gif += before;
-    gif += char(0x2C) + le16(frame.x()) + le16(frame.y()) + le16(frame.width()) + le16(frame.height())
-        + char(0);
+    gif += char(0x2C) + le16(frame.x()) + le16(frame.y()) + le16(frame.width())
+        + le16(frame.height()) + char(0);
     gif += char(2);
     for (qsizetype at = 0; at < data.size(); at += 255) {
         const QByteArray block = data.mid(at, 255);
@@ -98,7 +98,8 @@ std::vector<Case> cases()
          gifPicture({0, 0}, {}, {3, 2, 1, 1}, onePixel()), V::Fine, QSize(4, 3)},
         // 1 + 2 + 3 + ... + 4091 pixels of one colour.
         {"data for as many pixels as the frame has",
-         gifPicture({4091, 2046}, {}, {0, 0, 4091, 2046}, manyPixels(0)), V::Fine, QSize(4091, 2046)},
+         gifPicture({4091, 2046}, {}, {0, 0, 4091, 2046}, manyPixels(0)), V::Fine,
+         QSize(4091, 2046)},
 
         // Pictures that would cost Qt's decoder hundreds of megabytes, or
         // seconds, for a few bytes.
@@ -124,13 +125,14 @@ std::vector<Case> cases()
         + QByteArray::fromHex("2c000000000100010000") + char(2) + char(2) + onePixel() + char(0);
     hidden += QByteArray(44 - (hidden.size() - 4), char(0)) + char(0);
     list.push_back({"an 8191 x 8191 frame behind an extension's empty first block",
-                    gifPicture({0, 0}, hidden, {0, 0, 8191, 8191}, onePixel()), V::TooLarge, refused});
+                    gifPicture({0, 0}, hidden, {0, 0, 8191, 8191}, onePixel()), V::TooLarge,
+                    refused});
 
     QByteArray noSignature = gifPicture({1, 1}, {}, {0, 0, 1, 1}, onePixel());
     noSignature.replace(0, 6, "PIC89a");
     list.push_back({"no GIF signature", noSignature, V::NotGif, refused});
-    list.push_back({"cut before the frame", gifPicture({1, 1}, {}, {0, 0, 1, 1}, onePixel()).left(19),
-                    V::Broken, refused});
+    list.push_back({"cut before the frame",
+                    gifPicture({1, 1}, {}, {0, 0, 1, 1}, onePixel()).left(19), V::Broken, refused});
     return list;
 }
 
