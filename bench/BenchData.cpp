@@ -7,6 +7,7 @@
 #include "store/DatabaseKey.h"
 #include "store/Schema.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -123,8 +124,15 @@ QString benchJetFolder(int rows)
     const QString folder = benchFolder(rows) + QStringLiteral("-jet");
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/info.mvd");
-    if (!QFile::exists(path))
+    if (!QFile::exists(path)) {
         writeJetFixtureFile(path, benchRows(rows));
+        // A player's file was written long before the program reads it; one
+        // written a moment ago has its contents compared at every query.
+        QFile file(path);
+        if (file.open(QIODevice::ReadWrite))
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                             QFileDevice::FileModificationTime);
+    }
     return folder;
 }
 

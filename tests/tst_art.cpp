@@ -7,12 +7,17 @@
 #include "core/Art.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestArt : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(".*")); // any Qt warning is a fault
+    }
     void builtInIsThePng_data();
     void builtInIsThePng();
     void programIconHasThreeSizes();

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -27,6 +28,10 @@ class TestClipboardX11 : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(".*")); // any Qt warning is a fault
+    }
     void listClickReachesOtherPrograms();
 };
 

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 #ifdef Q_OS_LINUX
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -551,7 +553,72 @@ QStringList rowsOf(const DataBase &db, const Query &query, const QStringList &co
     return rows;
 }
 
+// playersRows() written as a Jet file at `path`, its tables changed first.
+bool writePlayersJet(const QString &path, const JetFixtureOptions &options,
+                     void (*change)(std::vector<JetWriter::Table> &tables))
+{
+    std::vector<JetWriter::Table> tables;
+    if (!jetFixtureTables(playersRows(), options, tables))
+        return false;
+    change(tables);
+    return JetWriter::write(path, tables, jetFixtureWriterOptions(options));
+}
+
+void unchanged(std::vector<JetWriter::Table> &) {}
+
+// Jet files with one fault each, written at `path`.
+using FaultyJet = std::function<bool(const QString &path)>;
+
+bool jetWithAnotherPassword(const QString &path)
+{
+    JetFixtureOptions options;
+    options.password = QStringLiteral("another");
+    return writePlayersJet(path, options, unchanged);
+}
+
+bool jetWithoutExamTable(const QString &path)
+{
+    return writePlayersJet(path, {}, [](std::vector<JetWriter::Table> &tables) {
+        tables.erase(tables.begin() + 1);
+    });
+}
+
+bool jetWithoutSearchLetters(const QString &path)
+{
+    return writePlayersJet(path, {}, [](std::vector<JetWriter::Table> &tables) {
+        tables.front().columns.back().name = QStringLiteral("pinyin");
+    });
+}
+
+// The chat table's data page, after the definitions, overwritten.
+bool jetWithAPageOverwritten(const QString &path)
+{
+    if (!writePlayersJet(path, {}, unchanged))
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray bytes = f.readAll();
+    for (qsizetype page = 3; page * 4096 < bytes.size(); ++page) {
+        if (bytes[page * 4096] == 0x01)
+            return f.seek(page * 4096 + 14) && f.write(QByteArray(4082, '\x7F')) == 4082;
+    }
+    return false;
+}
+
+bool jet3File(const QString &path)
+{
+    return QFile::copy(QStringLiteral(MARSHVEIL_TEST_DATA "/jet/V1997_no-password.mdb"), path);
+}
+
+// A data tool command run on the Jet file at `path`, with a folder of its
+// own for what it writes; false when it fails, saying why in `message`.
+using JetCommand = std::function<bool(const QString &path, const QString &folder, QString &message)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(FaultyJet)
+Q_DECLARE_METATYPE(JetCommand)
 
 void TestDataTool::buildFromJet()
 {
@@ -626,69 +693,52 @@ void TestDataTool::jetDumpAndCheck()
 
 void TestDataTool::jetErrorsNameFileAndTable_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<FaultyJet>("file");
+    QTest::addColumn<JetCommand>("command");
     QTest::addColumn<QString>("expected"); // after "<file>: "
 
-    for (const char *command : {"build", "dump", "check"}) {
-        QTest::addRow("%s: wrong password", command)
-            << "password" << command << QStringLiteral("数据文件密码不正确");
-        QTest::addRow("%s: no exam table", command)
-            << "noexam" << command << QStringLiteral("数据文件中没有表 exam");
-        QTest::addRow("%s: no search letters", command)
-            << "nochatpy" << command << QStringLiteral("table chat: 数据文件中没有列 chatpy");
-        QTest::addRow("%s: a page overwritten", command)
-            << "damaged" << command << QStringLiteral("table chat: 数据文件已损坏");
-        QTest::addRow("%s: Jet 3", command) << "jet3" << command
-                                            << QStringLiteral("不支持的数据文件格式 (Jet 3)");
+    const std::pair<const char *, JetCommand> commands[] = {
+        {"build",
+         [](const QString &path, const QString &folder, QString &message) {
+             return DataTool::buildFromJet(path, folder + QStringLiteral("/info.mvd"),
+                                           DatabaseKey::password(), message);
+         }},
+        {"dump",
+         [](const QString &path, const QString &folder, QString &message) {
+             return DataTool::dump(path, folder + QStringLiteral("/dump"), DatabaseKey::password(),
+                                   message);
+         }},
+        {"check",
+         [](const QString &path, const QString &, QString &message) {
+             return DataTool::check(path, DatabaseKey::password(), message);
+         }},
+    };
+    for (const auto &[name, command] : commands) {
+        QTest::addRow("%s: wrong password", name)
+            << FaultyJet(jetWithAnotherPassword) << command << QStringLiteral("数据文件密码不正确");
+        QTest::addRow("%s: no exam table", name)
+            << FaultyJet(jetWithoutExamTable) << command << QStringLiteral("数据文件中没有表 exam");
+        QTest::addRow("%s: no search letters", name)
+            << FaultyJet(jetWithoutSearchLetters) << command
+            << QStringLiteral("table chat: 数据文件中没有列 chatpy");
+        QTest::addRow("%s: a page overwritten", name)
+            << FaultyJet(jetWithAPageOverwritten) << command << QStringLiteral("table chat: 数据文件已损坏");
+        QTest::addRow("%s: Jet 3", name)
+            << FaultyJet(jet3File) << command << QStringLiteral("不支持的数据文件格式 (Jet 3)");
     }
 }
 
 void TestDataTool::jetErrorsNameFileAndTable()
 {
-    QFETCH(QString, file);
-    QFETCH(QString, command);
+    QFETCH(FaultyJet, file);
+    QFETCH(JetCommand, command);
     QFETCH(QString, expected);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("players.mdb"));
-    const FixtureData data = playersRows();
-    std::vector<JetWriter::Table> tables;
-    JetFixtureOptions options;
-    if (file == QLatin1String("password"))
-        options.password = QStringLiteral("another");
-    QVERIFY(jetFixtureTables(data, options, tables));
-    if (file == QLatin1String("noexam"))
-        tables.erase(tables.begin() + 1);
-    if (file == QLatin1String("nochatpy"))
-        tables.front().columns.back().name = QStringLiteral("pinyin");
-    if (file == QLatin1String("jet3"))
-        QVERIFY(QFile::copy(QStringLiteral(MARSHVEIL_TEST_DATA "/jet/V1997_no-password.mdb"), path));
-    else
-        QVERIFY(JetWriter::write(path, tables, jetFixtureWriterOptions(options)));
-    if (file == QLatin1String("damaged")) {
-        // The chat table's data page, after the definitions.
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QByteArray bytes = f.readAll();
-        for (qsizetype page = 3; page * 4096 < bytes.size(); ++page) {
-            if (bytes[page * 4096] == 0x01) {
-                QVERIFY(f.seek(page * 4096 + 14));
-                QVERIFY(f.write(QByteArray(4082, '\x7F')) == 4082);
-                break;
-            }
-        }
-    }
-    const QString out = dir.filePath(QStringLiteral("info.mvd"));
+    QVERIFY(file(path));
     QString message;
-    bool ok = true;
-    if (command == QLatin1String("build"))
-        ok = DataTool::buildFromJet(path, out, DatabaseKey::password(), message);
-    else if (command == QLatin1String("dump"))
-        ok = DataTool::dump(path, dir.filePath(QStringLiteral("dump")), DatabaseKey::password(), message);
-    else
-        ok = DataTool::check(path, DatabaseKey::password(), message);
-    QVERIFY(!ok);
+    QVERIFY(!command(path, dir.path(), message));
     // A check goes on with the other tables: its report has a line for it.
     const QStringList lines = message.split(QLatin1Char('\n'));
     QVERIFY2(std::any_of(lines.begin(), lines.end(),
@@ -696,7 +746,7 @@ void TestDataTool::jetErrorsNameFileAndTable()
                              return line.startsWith(path + QStringLiteral(": ") + expected);
                          }),
              qPrintable(message));
-    QVERIFY(!QFile::exists(out));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("info.mvd"))));
 }
 
 void TestDataTool::checkTellsFormatAndVersions_data()

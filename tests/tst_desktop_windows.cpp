@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTest>
 
@@ -53,6 +54,10 @@ class TestDesktopWindows : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(".*")); // any Qt warning is a fault
+    }
     void chatCodeReachesTheClipboard();
     void songTypefaceIsSimSun();
     void linksGoToTheUrlOpener();

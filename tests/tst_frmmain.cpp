@@ -17,8 +17,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 
 #ifndef Q_OS_WIN
@@ -86,8 +88,41 @@ const QByteArray kUserLine = SettingsFile::format(settingsWith([](Settings &s) {
     s.MainWindowPos = {600, 900};
 }));
 
+// Something other than a file, made at a path for config.mvd to lead to.
+using MakeNode = std::function<bool(const QString &path)>;
+
+bool makeFolder(const QString &path)
+{
+    return QDir().mkdir(path);
+}
+
+#ifndef Q_OS_WIN
+bool makeFifo(const QString &path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+#endif
+
+// What lies at a path, a link there followed.
+QString kindOf(const QString &path)
+{
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    return !info.exists() ? QStringLiteral("nothing") : info.isDir() ? QStringLiteral("folder") : QStringLiteral("file");
+#else
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("nothing");
+    return S_ISDIR(st.st_mode) ? QStringLiteral("folder")
+        : S_ISFIFO(st.st_mode) ? QStringLiteral("FIFO")
+        : S_ISREG(st.st_mode)  ? QStringLiteral("file")
+                               : QStringLiteral("other");
+#endif
+}
+
 } // namespace
 
+Q_DECLARE_METATYPE(MakeNode)
 Q_DECLARE_METATYPE(Folder)
 Q_DECLARE_METATYPE(From)
 Q_DECLARE_METATYPE(To)
@@ -97,6 +132,10 @@ class TestFrmMain : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(".*")); // any Qt warning is a fault
+    }
     void captionAndControls();
     void keyboardOrder();
     void firstRun();
@@ -488,27 +527,30 @@ void TestFrmMain::folderTurnsReadOnlyBeforeClose()
 
 void TestFrmMain::configLinkedToWhatIsNoFile_data()
 {
-    QTest::addColumn<QString>("target");
+    QTest::addColumn<MakeNode>("make");
+    QTest::addColumn<QString>("kind"); // what it is, before and after
 #ifndef Q_OS_WIN
-    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a FIFO") << MakeNode(makeFifo) << "FIFO";
 #endif
-    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a folder") << MakeNode(makeFolder) << "folder";
 }
 
 void TestFrmMain::configLinkedToWhatIsNoFile()
 {
-    QFETCH(QString, target);
+    QFETCH(MakeNode, make);
+    QFETCH(QString, kind);
     TestEnvironment env;
     env.userFolder.clear();
     const QString config = env.programFile(QStringLiteral("config.mvd"));
     const QString elsewhere = env.programFile(QStringLiteral("elsewhere"));
+    QVERIFY(make(elsewhere));
+    QCOMPARE(kindOf(elsewhere), kind);
+    QVERIFY(QFile::link(elsewhere, config));
 #ifdef Q_OS_WIN
     // On Windows QFile::link makes a shortcut, a file of its own that the
     // system does not follow: the program reads it as a damaged config.mvd
-    // and at close writes its settings in the shortcut's place. The folder
-    // it pointed at stays as it was.
-    QVERIFY(QDir().mkdir(elsewhere));
-    QVERIFY(QFile::link(elsewhere, config));
+    // and at close writes its settings in the shortcut's place. What it
+    // pointed at stays as it was.
     {
         Run run(env);
         QVERIFY(run.start().isVisible());
@@ -516,17 +558,11 @@ void TestFrmMain::configLinkedToWhatIsNoFile()
     }
     Settings written;
     QCOMPARE(SettingsFile::read(config, written), 15);
-    QVERIFY(QFileInfo(elsewhere).isDir());
 #else
     // config.mvd leads to something that is not a file, and there is no
     // per-user folder to keep the settings in instead: as with a read-only
     // folder, the program starts with the defaults and writes nothing, and
     // what config.mvd leads to stays as it was.
-    if (target == QLatin1String("fifo"))
-        QCOMPARE(::mkfifo(QFile::encodeName(elsewhere).constData(), 0600), 0);
-    else
-        QVERIFY(QDir().mkdir(elsewhere));
-    QVERIFY(QFile::link(elsewhere, config));
     {
         Run run(env);
         FrmMain &main = run.start();
@@ -537,10 +573,8 @@ void TestFrmMain::configLinkedToWhatIsNoFile()
     const QFileInfo link(config);
     QVERIFY(link.isSymLink());
     QCOMPARE(link.symLinkTarget(), elsewhere);
-    struct stat st {};
-    QCOMPARE(::stat(QFile::encodeName(elsewhere).constData(), &st), 0);
-    QVERIFY(target == QLatin1String("fifo") ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
 #endif
+    QCOMPARE(kindOf(elsewhere), kind);
     // Nothing else was written beside it.
     QCOMPARE(QDir(env.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size(), 2);
 }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestFrmMap : public QObject {
@@ -21,6 +22,7 @@ class TestFrmMap : public QObject {
 private Q_SLOTS:
     void init()
     {
+        QTest::failOnWarning(QRegularExpression(".*")); // any Qt warning is a fault
         env = std::make_unique<TestEnvironment>();
         app = std::make_unique<App>(*env);
         Settings &s = app->settings;

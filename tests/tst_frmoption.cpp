@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestFrmOption : public QObject {
@@ -19,6 +20,7 @@ class TestFrmOption : public QObject {
 private Q_SLOTS:
     void init()
     {
+        QTest::failOnWarning(QRegularExpression(".*")); // any Qt warning is a fault
         env = std::make_unique<TestEnvironment>();
         app = std::make_unique<App>(*env);
         app->frmMain.show();
@@ -116,23 +118,26 @@ void TestFrmOption::rangeBoxGrowsFromTopLeft()
 void TestFrmOption::rangeBoxBadValuesKeepPrevious_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("emptied") << "";
-    QTest::newRow("above 32767") << "40000";
-    QTest::newRow("product beyond 32 bits") << "30000";
+    QTest::addColumn<QString>("emendation");
+    QTest::addColumn<std::int16_t>("range"); // what the settings hold after
+    QTest::newRow("emptied") << "" << "25" << std::int16_t(50);
+    QTest::newRow("above 32767") << "40000" << "25" << std::int16_t(50);
+    // The range fits and is stored; the marker keeps its width.
+    QTest::newRow("product beyond 32 bits") << "30000" << "100000" << std::int16_t(30000);
 }
 
 void TestFrmOption::rangeBoxBadValuesKeepPrevious()
 {
     QFETCH(QString, text);
-    if (text == QLatin1String("30000"))
-        app->settings.CurrentEmendation = QStringLiteral("100000");
+    QFETCH(QString, emendation);
+    QFETCH(std::int16_t, range);
+    app->settings.CurrentEmendation = emendation;
     FrmOption &o = options();
     const float width = marker().Width();
     o.TxtMapCoordinate[2]->setText(text);
     o.TxtMapCoordinate_KeyUp(2);
     QCOMPARE(marker().Width(), width);
-    if (text != QLatin1String("30000"))
-        QCOMPARE(app->settings.MapRange[2], std::int16_t(50));
+    QCOMPARE(app->settings.MapRange[2], range);
 }
 
 void TestFrmOption::shapeAndFillLists()

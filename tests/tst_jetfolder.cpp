@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QListView>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -90,6 +91,10 @@ class TestJetFolder : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(".*")); // any Qt warning is a fault
+    }
     void windowsShowTheSameRows();
     void mapScaleFromTheJetFile_data();
     void mapScaleFromTheJetFile();

@@ -9,12 +9,15 @@
 #include "store/SqlLike.h"
 #include "store/Statements.h"
 
+#include <filesystem>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <functional>
 
 Q_DECLARE_METATYPE(Query)
 
@@ -264,56 +267,79 @@ void TestJetStore::otherStatementsFail()
     QCOMPARE(text, status);
 }
 
+namespace {
+
+// Writes a file at `path`; false (with a test failure) when it could not.
+using MakeFile = std::function<bool(const QString &path)>;
+
+FixtureData oneAction()
+{
+    FixtureData data;
+    data.chat = {{QStringLiteral("挥手"), QStringLiteral("/hs"), QStringLiteral("hs")}};
+    return data;
+}
+
+// A file that Access made, from tests/data/jet.
+MakeFile accessFile(const char *name)
+{
+    return [name](const QString &path) {
+        return QFile::copy(QStringLiteral(MARSHVEIL_TEST_DATA "/jet/") + QString::fromLatin1(name), path);
+    };
+}
+
+// The fixture file, then `damage` done to it.
+MakeFile damaged(const std::function<bool(QFile &)> &damage)
+{
+    return [damage](const QString &path) {
+        QFile file(path);
+        return writeJetFixtureFile(path, oneAction()) && file.open(QIODevice::ReadWrite) && damage(file);
+    };
+}
+
+// The fixture file with a page overwritten, all but its first eight bytes.
+MakeFile pageOverwritten(qint64 page)
+{
+    return damaged([page](QFile &file) {
+        return file.seek(page * 4096 + 8) && file.write(QByteArray(4088, '\xFF')) == 4088;
+    });
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MakeFile)
+
 void TestJetStore::filesThatCannotBeRead_data()
 {
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<MakeFile>("make");
     QTest::addColumn<QString>("status");
-    const QString damaged = QStringLiteral("查询错误:数据文件已损坏");
+    const QString damagedFile = QStringLiteral("查询错误:数据文件已损坏");
     const QString unsupported = QStringLiteral("查询错误:不支持的数据文件格式");
-    QTest::newRow("wrong password") << "password" << QStringLiteral("查询错误:数据文件密码不正确");
-    QTest::newRow("Jet 3 (Access 97)") << "jet3" << unsupported;
-    QTest::newRow("ACE (Access 2010)") << "ace" << unsupported;
-    QTest::newRow("cut short") << "short" << damaged;
-    QTest::newRow("catalogue overwritten") << "catalogue" << damaged;
-    QTest::newRow("table definition overwritten") << "definition" << damaged;
-    QTest::newRow("no chat table") << "nochat" << QStringLiteral("查询错误:数据文件中没有表 chat");
+    QTest::newRow("wrong password") << MakeFile([](const QString &path) {
+        JetFixtureOptions options;
+        options.password = QStringLiteral("another");
+        return writeJetFixtureFile(path, oneAction(), options);
+    }) << QStringLiteral("查询错误:数据文件密码不正确");
+    QTest::newRow("Jet 3 (Access 97)") << accessFile("V1997_no-password.mdb") << unsupported;
+    QTest::newRow("ACE (Access 2010)") << accessFile("V2010_with-password.accdb") << unsupported;
+    QTest::newRow("cut short") << damaged([](QFile &file) { return file.resize(4096 * 2 + 100); })
+                               << damagedFile;
+    // Page 2 is the catalogue's definition; the table's follows.
+    QTest::newRow("catalogue overwritten") << pageOverwritten(2) << damagedFile;
+    QTest::newRow("table definition overwritten") << pageOverwritten(3) << damagedFile;
+    QTest::newRow("no chat table") << MakeFile([](const QString &path) {
+        JetWriter::Table other{QStringLiteral("other"), {{QStringLiteral("x")}}, {}};
+        JetWriter::Options options;
+        options.password = QString::fromUtf8(DatabaseKey::password());
+        return JetWriter::write(path, {other}, options);
+    }) << QStringLiteral("查询错误:数据文件中没有表 chat");
 }
 
 void TestJetStore::filesThatCannotBeRead()
 {
-    QFETCH(QString, file);
+    QFETCH(MakeFile, make);
     QFETCH(QString, status);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("info.mvd"));
-    FixtureData data;
-    data.chat = {{QStringLiteral("挥手"), QStringLiteral("/hs"), QStringLiteral("hs")}};
-    if (file == QLatin1String("password")) {
-        JetFixtureOptions options;
-        options.password = QStringLiteral("another");
-        QVERIFY(writeJetFixtureFile(path, data, options));
-    } else if (file == QLatin1String("jet3") || file == QLatin1String("ace")) {
-        const QString source = file == QLatin1String("jet3")
-            ? QStringLiteral(MARSHVEIL_TEST_DATA "/jet/V1997_no-password.mdb")
-            : QStringLiteral(MARSHVEIL_TEST_DATA "/jet/V2010_with-password.accdb");
-        QVERIFY(QFile::copy(source, path));
-    } else if (file == QLatin1String("nochat")) {
-        JetWriter::Table other{QStringLiteral("other"), {{QStringLiteral("x")}}, {}};
-        JetWriter::Options options;
-        options.password = QString::fromUtf8(DatabaseKey::password());
-        QVERIFY(JetWriter::write(path, {other}, options));
-    } else {
-        QVERIFY(writeJetFixtureFile(path, data));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        if (file == QLatin1String("short")) {
-            QVERIFY(f.resize(4096 * 2 + 100));
-        } else {
-            // Page 2 is the catalogue's definition; the table's follows.
-            const qint64 page = file == QLatin1String("catalogue") ? 2 : 3;
-            QVERIFY(f.seek(page * 4096 + 8));
-            QVERIFY(f.write(QByteArray(4088, '\xFF')) == 4088);
-        }
-    }
+    QVERIFY(make(dir.filePath(QStringLiteral("info.mvd"))));
     QString text;
     QVERIFY(!DataBase(dir.path()).RunQuery(Statements::allChat(), text));
     QCOMPARE(text, status);
@@ -348,24 +374,131 @@ qsizetype firstPage(const QByteArray &bytes, const char *kind)
     return -1;
 }
 
+// A fixture file's bytes, with the places that craftedFiles() changes: the
+// exam table's definition and its data page (the tables are written in the
+// order chat, exam, MapEmendation; chat's has no rows), and the first row
+// on that page.
+struct ExamTable {
+    QByteArray bytes;
+    qsizetype definition = -1; // pages
+    qsizetype data = -1;
+    qsizetype longValues = -1;
+    quint32 pages = 0;         // in the file
+    qsizetype d = 0;           // where the definition page starts
+    qsizetype row0 = 0;        // where the first row of the data page starts
+};
+
+ExamTable examTable(const QByteArray &bytes)
+{
+    ExamTable t;
+    t.bytes = bytes;
+    t.pages = quint32(bytes.size() / kPage);
+    qsizetype definition = firstPage(bytes, "definition");
+    for (; definition > 0 && definition * kPage < bytes.size(); ++definition) {
+        const char *p = bytes.constData() + definition * kPage;
+        if (p[0] == 0x02 && word(bytes, definition * kPage + 16) == 1)
+            break;
+    }
+    t.definition = definition;
+    for (qsizetype page = 3; (page + 1) * kPage <= bytes.size(); ++page) {
+        if (bytes[page * kPage] == 0x01 && word(bytes, page * kPage + 4) == quint32(definition))
+            t.data = page;
+    }
+    t.longValues = firstPage(bytes, "long values");
+    t.d = definition * kPage;
+    if (t.data > 0)
+        t.row0 = t.data * kPage + (qFromLittleEndian<quint16>(bytes.constData() + t.data * kPage + 14) & 0x1FFF);
+    return t;
+}
+
+// The question's field in the exam row: its length, the layout (chained:
+// 00) and the first row of the chain, on a long-value page; and where that
+// first row starts.
+struct LongValue {
+    qsizetype field = -1;
+    quint32 first = 0;
+    qsizetype firstRow = 0;
+};
+
+LongValue questionValue(const ExamTable &t)
+{
+    LongValue value;
+    const QByteArray &bytes = t.bytes;
+    for (qsizetype at = t.row0; at + 12 <= t.data * kPage + kPage && value.field < 0; ++at) {
+        const quint32 pointer = word(bytes, at + 4);
+        const qsizetype page = qsizetype(pointer >> 8);
+        if (bytes[at + 3] == 0 && page > 2 && page < t.pages
+            && QByteArray(bytes.constData() + page * kPage + 4, 4) == "LVAL")
+            value.field = at;
+    }
+    if (value.field < 0)
+        return value;
+    value.first = word(bytes, value.field + 4);
+    const qsizetype firstPageAt = qsizetype(value.first >> 8) * kPage;
+    value.firstRow = firstPageAt
+        + (qFromLittleEndian<quint16>(bytes.constData() + firstPageAt + 14 + 2 * (value.first & 0xFF)) & 0x1FFF);
+    return value;
+}
+
+// What makes the file no longer hold together.
+using Craft = std::function<void(ExamTable &)>;
+
+// A change to the question's long value.
+Craft onQuestionValue(const std::function<void(ExamTable &, const LongValue &)> &change)
+{
+    return [change](ExamTable &t) {
+        const LongValue value = questionValue(t);
+        QVERIFY(value.field > 0);
+        change(t, value);
+    };
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Craft)
 
 void TestJetStore::craftedFiles_data()
 {
-    QTest::addColumn<QString>("craft");
-    for (const char *craft :
-         {"definition chain in a loop", "definition chain past the end", "columns past the definition",
-          "usage map row missing", "usage map of an unknown kind", "rows past the page",
-          "row past its page", "long values in a loop", "long value chain past the end",
-          "long value longer than its one row", "variable columns past the row"})
-        QTest::newRow(craft) << QString::fromLatin1(craft);
+    QTest::addColumn<Craft>("craft");
+    QTest::newRow("definition chain in a loop")
+        << Craft([](ExamTable &t) { setWord(t.bytes, t.d + 4, quint32(t.definition)); });
+    QTest::newRow("definition chain past the end")
+        << Craft([](ExamTable &t) { setWord(t.bytes, t.d + 4, t.pages + 7); });
+    QTest::newRow("columns past the definition")
+        << Craft([](ExamTable &t) { qToLittleEndian<quint16>(0xFFFF, t.bytes.data() + t.d + 45); });
+    QTest::newRow("usage map row missing") << Craft([](ExamTable &t) {
+        setWord(t.bytes, t.d + 55, (word(t.bytes, t.d + 55) & ~0xFFu) | 0xF0u);
+    });
+    QTest::newRow("usage map of an unknown kind") << Craft([](ExamTable &t) {
+        const quint32 map = word(t.bytes, t.d + 55);
+        const qsizetype mapPage = qsizetype(map >> 8) * kPage;
+        const qsizetype at = qFromLittleEndian<quint16>(t.bytes.constData() + mapPage + 14 + 2 * (map & 0xFF)) & 0x1FFF;
+        t.bytes[mapPage + at] = char(0x07);
+    });
+    QTest::newRow("rows past the page")
+        << Craft([](ExamTable &t) { qToLittleEndian<quint16>(0xFFFF, t.bytes.data() + t.data * kPage + 12); });
+    QTest::newRow("row past its page")
+        << Craft([](ExamTable &t) { qToLittleEndian<quint16>(0x0001, t.bytes.data() + t.data * kPage + 14); });
+    QTest::newRow("long values in a loop") << onQuestionValue([](ExamTable &t, const LongValue &value) {
+        setWord(t.bytes, value.firstRow, value.first);
+    });
+    QTest::newRow("long value chain past the end") << onQuestionValue([](ExamTable &t, const LongValue &value) {
+        setWord(t.bytes, value.firstRow, (t.pages + 3) << 8);
+    });
+    // Said to be in one long-value row, which is shorter than the value.
+    QTest::newRow("long value longer than its one row")
+        << onQuestionValue([](ExamTable &t, const LongValue &value) { t.bytes[value.field + 3] = char(0x40); });
+    QTest::newRow("variable columns past the row") << Craft([](ExamTable &t) {
+        const qsizetype end = t.data * kPage + kPage; // the first row ends the page
+        qToLittleEndian<quint16>(0x7FFF, t.bytes.data() + end - 1 - 2);
+    });
 }
 
 void TestJetStore::craftedFiles()
 {
     // Each a file that does not hold together: the query fails with the
     // damaged status, and nothing is read past the end or forever.
-    QFETCH(QString, craft);
+    QFETCH(Craft, craft);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("info.mvd"));
     FixtureData data;
@@ -376,71 +509,13 @@ void TestJetStore::craftedFiles()
     QVERIFY(writeJetFixtureFile(path, data, options));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
-
-    // The exam table's definition and data page (the tables are written in
-    // the order chat, exam, MapEmendation; chat's has no rows).
-    qsizetype definition = firstPage(bytes, "definition");
-    for (; definition > 0 && definition * kPage < bytes.size(); ++definition) {
-        const char *p = bytes.constData() + definition * kPage;
-        if (p[0] == 0x02 && word(bytes, definition * kPage + 16) == 1)
-            break;
-    }
-    qsizetype data_ = -1;
-    for (qsizetype page = 3; (page + 1) * kPage <= bytes.size(); ++page) {
-        if (bytes[page * kPage] == 0x01 && word(bytes, page * kPage + 4) == quint32(definition))
-            data_ = page;
-    }
-    const qsizetype longValues = firstPage(bytes, "long values");
-    QVERIFY(definition > 0 && data_ > 0 && longValues > 0);
-    const qsizetype d = definition * kPage;
-    const qsizetype row0 = data_ * kPage + (qFromLittleEndian<quint16>(bytes.constData() + data_ * kPage + 14) & 0x1FFF);
-    const quint32 pages = quint32(bytes.size() / kPage);
-    if (craft == QLatin1String("definition chain in a loop"))
-        setWord(bytes, d + 4, quint32(definition));
-    else if (craft == QLatin1String("definition chain past the end"))
-        setWord(bytes, d + 4, pages + 7);
-    else if (craft == QLatin1String("columns past the definition"))
-        qToLittleEndian<quint16>(0xFFFF, bytes.data() + d + 45);
-    else if (craft == QLatin1String("usage map row missing"))
-        setWord(bytes, d + 55, (word(bytes, d + 55) & ~0xFFu) | 0xF0u);
-    else if (craft == QLatin1String("usage map of an unknown kind")) {
-        const quint32 map = word(bytes, d + 55);
-        const qsizetype mapPage = qsizetype(map >> 8) * kPage;
-        const qsizetype at = qFromLittleEndian<quint16>(bytes.constData() + mapPage + 14 + 2 * (map & 0xFF)) & 0x1FFF;
-        bytes[mapPage + at] = char(0x07);
-    } else if (craft == QLatin1String("rows past the page"))
-        qToLittleEndian<quint16>(0xFFFF, bytes.data() + data_ * kPage + 12);
-    else if (craft == QLatin1String("row past its page"))
-        qToLittleEndian<quint16>(0x0001, bytes.data() + data_ * kPage + 14);
-    else if (craft.startsWith(QLatin1String("long value"))) {
-        // The question's field in the row: its length, the layout (chained:
-        // 00) and the first row of the chain, on a long-value page.
-        qsizetype field = -1;
-        for (qsizetype at = row0; at + 12 <= data_ * kPage + kPage && field < 0; ++at) {
-            const quint32 pointer = word(bytes, at + 4);
-            const qsizetype page = qsizetype(pointer >> 8);
-            if (bytes[at + 3] == 0 && page > 2 && page < pages
-                && QByteArray(bytes.constData() + page * kPage + 4, 4) == "LVAL")
-                field = at;
-        }
-        QVERIFY(field > 0);
-        const quint32 first = word(bytes, field + 4);
-        const qsizetype firstPageAt = qsizetype(first >> 8) * kPage;
-        const qsizetype firstRow = firstPageAt
-            + (qFromLittleEndian<quint16>(bytes.constData() + firstPageAt + 14 + 2 * (first & 0xFF)) & 0x1FFF);
-        if (craft == QLatin1String("long values in a loop"))
-            setWord(bytes, firstRow, first);
-        else if (craft == QLatin1String("long value chain past the end"))
-            setWord(bytes, firstRow, (pages + 3) << 8);
-        else // as one long-value row, longer than that row
-            bytes[field + 3] = char(0x40);
-    } else if (craft == QLatin1String("variable columns past the row")) {
-        const qsizetype end = data_ * kPage + kPage; // the first row ends the page
-        qToLittleEndian<quint16>(0x7FFF, bytes.data() + end - 1 - 2);
-    }
+    ExamTable table = examTable(file.readAll());
+    QVERIFY(table.definition > 0 && table.data > 0 && table.longValues > 0);
+    craft(table);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(file.seek(0));
-    QVERIFY(file.write(bytes) == bytes.size());
+    QVERIFY(file.write(table.bytes) == table.bytes.size());
     file.close();
 
     QString status;
@@ -474,10 +549,16 @@ void TestJetStore::replacedFileSeenByNextQuery()
     QVERIFY2(old, qPrintable(status));
     QCOMPARE(old->Fields(QStringLiteral("chatinfo"))->toDisplayText(), QStringLiteral("旧的"));
 
-    // Same size, same second: only the contents differ.
+    // Same size, same time of change (a file system's clock moves in steps):
+    // only the contents differ.
     data.chat = {{QStringLiteral("新的"), QStringLiteral("/new"), QStringLiteral("xd")}};
     const QString next = dir.filePath(QStringLiteral("next.mvd"));
     QVERIFY(writeJetFixtureFile(next, data));
+    QCOMPARE(QFileInfo(next).size(), QFileInfo(dir.filePath(QStringLiteral("info.mvd"))).size());
+    std::filesystem::last_write_time(
+        std::filesystem::path(next.toStdU16String()),
+        std::filesystem::last_write_time(
+            std::filesystem::path(dir.filePath(QStringLiteral("info.mvd")).toStdU16String())));
     QVERIFY(QFile::remove(dir.filePath(QStringLiteral("info.mvd"))));
     QVERIFY(QFile::rename(next, dir.filePath(QStringLiteral("info.mvd"))));
     auto replaced = db.RunQuery(Statements::allChat(), status);

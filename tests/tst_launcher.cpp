@@ -1,5 +1,6 @@
 // The main window's own tools: the four buttons, the credit labels, the
 // number boxes' key filter and the star-stone calculator.
+#include "OffscreenWarnings.h"
 #include "TestEnvironment.h"
 #include "core/App.h"
 #include "app/FrmMain.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -44,6 +46,7 @@ class TestLauncher : public QObject {
 private Q_SLOTS:
     void init()
     {
+        QTest::failOnWarning(QRegularExpression(".*")); // any Qt warning is a fault
         env = std::make_unique<TestEnvironment>();
         app = std::make_unique<App>(*env);
         main = &app->frmMain.show();
@@ -83,7 +86,10 @@ void TestLauncher::mapButtonOpensOneViewer()
 {
     FrmMap *viewer = app->frmMap.get();
     QVERIFY(viewer && viewer->isVisible());
+    // The open viewer is brought to the front, twice.
+    expectUnsupportedOffscreen("raise()");
     QTest::mouseClick(main->CmdSubProgram[0], Qt::LeftButton);
+    expectUnsupportedOffscreen("raise()");
     QTest::mouseClick(main->CmdSubProgram[0], Qt::LeftButton);
     QCOMPARE(app->frmMap.get(), viewer);
     const auto windows = QApplication::topLevelWidgets();
@@ -126,6 +132,8 @@ void TestLauncher::otherButtons()
     QVERIFY(app->frmExam.get() && app->frmExam.get()->isVisible());
     QCOMPARE(app->settings.ExamWindowOpen, std::int16_t(1));
     FrmExam *exam = app->frmExam.get();
+    // Only brought to the front.
+    expectUnsupportedOffscreen("raise()");
     QTest::mouseClick(main->CmdSubProgram[2], Qt::LeftButton);
     QCOMPARE(app->frmExam.get(), exam);
 }

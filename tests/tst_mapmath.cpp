@@ -10,6 +10,27 @@
 
 #include <limits>
 
+namespace {
+
+// One of the marker's properties: how it is set, and how it is read back.
+struct MarkerProperty {
+    bool (*set)(RangeMarker &marker, float value);
+    float (*get)(const RangeMarker &marker);
+};
+
+const MarkerProperty shape{[](RangeMarker &m, float v) { return m.setShape(int(v)); },
+                           [](const RangeMarker &m) { return float(m.shapeCode()); }};
+const MarkerProperty fill{[](RangeMarker &m, float v) { return m.setFillStyle(int(v)); },
+                          [](const RangeMarker &m) { return float(m.fillStyle()); }};
+const MarkerProperty width{[](RangeMarker &m, float v) { return m.setWidth(v); },
+                           [](const RangeMarker &m) { return m.Width(); }};
+const MarkerProperty height{[](RangeMarker &m, float v) { return m.setHeight(v); },
+                            [](const RangeMarker &m) { return m.Height(); }};
+
+} // namespace
+
+Q_DECLARE_METATYPE(MarkerProperty)
+
 class TestMapMath : public QObject {
     Q_OBJECT
 
@@ -171,51 +192,55 @@ void TestMapMath::labelSide()
 void TestMapMath::shapeOutline_data()
 {
     QTest::addColumn<int>("shape");
-    QTest::addColumn<QRectF>("outline");
+    QTest::addColumn<QRectF>("outline");     // in a wide box, 80 x 50 at 10, 20
+    QTest::addColumn<QRectF>("tallOutline"); // in a tall box, 20 x 60 at 0, 0
 
     const QRectF box(10, 20, 80, 50);
-    QTest::newRow("rectangle fills") << 0 << box;
-    QTest::newRow("square: smaller side, centred") << 1 << QRectF(25, 20, 50, 50);
-    QTest::newRow("oval fills") << 2 << box;
-    QTest::newRow("circle") << 3 << QRectF(25, 20, 50, 50);
-    QTest::newRow("rounded rectangle fills") << 4 << box;
-    QTest::newRow("rounded square") << 5 << QRectF(25, 20, 50, 50);
+    const QRectF tall(0, 0, 20, 60);
+    // The square shapes take the smaller side, centred: in a tall box the width.
+    const QRectF square(25, 20, 50, 50);
+    const QRectF tallSquare(0, 20, 20, 20);
+    QTest::newRow("rectangle fills") << 0 << box << tall;
+    QTest::newRow("square: smaller side, centred") << 1 << square << tallSquare;
+    QTest::newRow("oval fills") << 2 << box << tall;
+    QTest::newRow("circle") << 3 << square << tallSquare;
+    QTest::newRow("rounded rectangle fills") << 4 << box << tall;
+    QTest::newRow("rounded square") << 5 << square << tallSquare;
 }
 
 void TestMapMath::shapeOutline()
 {
     QFETCH(int, shape);
     QFETCH(QRectF, outline);
+    QFETCH(QRectF, tallOutline);
     QCOMPARE(MapMath::shapeOutline(shape, QRectF(10, 20, 80, 50)), outline);
-    // A tall box keeps the width as the side.
-    if (shape == 1)
-        QCOMPARE(MapMath::shapeOutline(shape, QRectF(0, 0, 20, 60)), QRectF(0, 20, 20, 20));
+    QCOMPARE(MapMath::shapeOutline(shape, QRectF(0, 0, 20, 60)), tallOutline);
 }
 
 void TestMapMath::markerAccepts_data()
 {
-    QTest::addColumn<QString>("property");
+    QTest::addColumn<MarkerProperty>("property");
     QTest::addColumn<float>("value");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("shape 0") << "shape" << 0.0f << true;
-    QTest::newRow("shape 5") << "shape" << 5.0f << true;
-    QTest::newRow("shape 6 refused") << "shape" << 6.0f << false;
-    QTest::newRow("shape -1 refused") << "shape" << -1.0f << false;
-    QTest::newRow("fill 0") << "fill" << 0.0f << true;
-    QTest::newRow("fill 7") << "fill" << 7.0f << true;
-    QTest::newRow("fill 8 refused") << "fill" << 8.0f << false;
-    QTest::newRow("fill -1 refused") << "fill" << -1.0f << false;
-    QTest::newRow("width 0") << "width" << 0.0f << true;
-    QTest::newRow("width 1250") << "width" << 1250.0f << true;
-    QTest::newRow("negative width refused") << "width" << -15.0f << false;
-    QTest::newRow("NaN width refused") << "width" << std::numeric_limits<float>::quiet_NaN() << false;
-    QTest::newRow("negative height refused") << "height" << -15.0f << false;
+    QTest::newRow("shape 0") << shape << 0.0f << true;
+    QTest::newRow("shape 5") << shape << 5.0f << true;
+    QTest::newRow("shape 6 refused") << shape << 6.0f << false;
+    QTest::newRow("shape -1 refused") << shape << -1.0f << false;
+    QTest::newRow("fill 0") << fill << 0.0f << true;
+    QTest::newRow("fill 7") << fill << 7.0f << true;
+    QTest::newRow("fill 8 refused") << fill << 8.0f << false;
+    QTest::newRow("fill -1 refused") << fill << -1.0f << false;
+    QTest::newRow("width 0") << width << 0.0f << true;
+    QTest::newRow("width 1250") << width << 1250.0f << true;
+    QTest::newRow("negative width refused") << width << -15.0f << false;
+    QTest::newRow("NaN width refused") << width << std::numeric_limits<float>::quiet_NaN() << false;
+    QTest::newRow("negative height refused") << height << -15.0f << false;
 }
 
 void TestMapMath::markerAccepts()
 {
-    QFETCH(QString, property);
+    QFETCH(MarkerProperty, property);
     QFETCH(float, value);
     QFETCH(bool, accepted);
 
@@ -224,19 +249,9 @@ void TestMapMath::markerAccepts()
     // Until set, the marker has the viewer's design: 600 x 600 at 2400, 1800,
     // a rectangle with no fill.
     QCOMPARE(marker.pixelBox(), QRectF(160, 120, 40, 40));
-    const auto read = [&] {
-        return property == QLatin1String("shape")   ? float(marker.shapeCode())
-            : property == QLatin1String("fill")    ? float(marker.fillStyle())
-            : property == QLatin1String("width")   ? marker.Width()
-                                                    : marker.Height();
-    };
-    const float before = read();
-    const bool result = property == QLatin1String("shape") ? marker.setShape(int(value))
-        : property == QLatin1String("fill")                ? marker.setFillStyle(int(value))
-        : property == QLatin1String("width")               ? marker.setWidth(value)
-                                                           : marker.setHeight(value);
-    QCOMPARE(result, accepted);
-    QCOMPARE(read(), accepted ? value : before);
+    const float before = property.get(marker);
+    QCOMPARE(property.set(marker, value), accepted);
+    QCOMPARE(property.get(marker), accepted ? value : before);
     // Whoever draws the marker hears of each change, and only of changes.
     QCOMPARE(changes, accepted ? 1 : 0);
 }

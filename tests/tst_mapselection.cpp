@@ -1,6 +1,7 @@
 // The map list and what choosing a map does; the coordinate boxes and the
 // marker refresh; and pictures that cannot be shown.
 #include "Fixtures.h"
+#include "OffscreenWarnings.h"
 #include "TestEnvironment.h"
 #include "core/App.h"
 #include "app/FrmMain.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 
@@ -95,6 +97,7 @@ class TestMapSelection : public QObject {
 private Q_SLOTS:
     void init()
     {
+        QTest::failOnWarning(QRegularExpression(".*")); // any Qt warning is a fault
         env = std::make_unique<TestEnvironment>();
         FixtureData data;
         data.mapEmendation = {{QStringLiteral("沼泽镇"), QStringLiteral("10")},
@@ -323,10 +326,13 @@ void TestMapSelection::largeMapDockedAsItIs()
     Settings &s = app->settings;
     s.MapLocked = 1;
     s.MapCorner = std::int16_t(corner);
-    FrmMap &map = app->frmMap.show();
+    // The viewer is open since start-up.
+    FrmMap &map = viewer();
     QVERIFY(QTest::qWaitForWindowExposed(&map));
-    if (limit.isValid())
+    if (limit.isValid()) {
+        expectUnsupportedOffscreen("propagateSizeHints()");
         map.setMaximumSize(limit);
+    }
 
     choose(QStringLiteral("苍澜泽"));
 
@@ -465,7 +471,7 @@ void TestMapSelection::marker_drawsEveryShapeAndFill()
 {
     // Every shape and fill code paints something distinct over a plain
     // picture, and a huge marker paints without trouble.
-    FrmMap &map = app->frmMap.show();
+    FrmMap &map = viewer();
     QImage plain(100, 80, QImage::Format_RGB32);
     plain.fill(Qt::white);
     map.PicMap->setPicture(plain);

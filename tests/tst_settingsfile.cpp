@@ -139,8 +139,22 @@ int readBytes(const QByteArray &bytes, Settings &settings)
 // the file path given, and returns what undoes it.
 using Fault = std::function<std::function<void()>(const QString &folder, const QString &path)>;
 
+// What lies at config.mvd before the program asks whether it can go there.
+enum class AtConfig { Nothing, PlainFile, Folder, LinkToPlainFile, LinkToDevice, FolderMissing };
+// How the folder of config.mvd is closed to new files, if it is.
+enum class FolderLock { None, ReadOnly, ReadOnlyAttribute, RefusingAccessList };
+
+// What config.mvd is, and what it leads to ("target", in another folder).
+enum class Config { LinkToTarget, LinkToLinkToTarget, Fifo };
+enum class Target { Nothing, PlainFile, Fifo, Device, Folder, LinkToConfig };
+
 Q_DECLARE_METATYPE(Settings)
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(AtConfig)
+Q_DECLARE_METATYPE(FolderLock)
+Q_DECLARE_METATYPE(QFileDevice::Permissions)
+Q_DECLARE_METATYPE(Config)
+Q_DECLARE_METATYPE(Target)
 
 class TestSettingsFile : public QObject {
     Q_OBJECT
@@ -646,61 +660,76 @@ void TestSettingsFile::failedWriteKeepsOldFile()
 
 void TestSettingsFile::placesThatCanHoldTheFile_data()
 {
-    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<AtConfig>("at");
+    QTest::addColumn<QFileDevice::Permissions>("fileMode"); // none: as written
+    QTest::addColumn<FolderLock>("lock");
     QTest::addColumn<bool>("holds");
-    // What lies at config.mvd, and the folder's permissions.
-    QTest::newRow("no file yet") << "none" << true;
-    QTest::newRow("plain file") << "file" << true;
-    QTest::newRow("read-only file") << "read-only file" << false;
-    QTest::newRow("a folder") << "folder" << false;
-    QTest::newRow("folder missing") << "no folder" << false;
+    const QFileDevice::Permissions asWritten;
+    const FolderLock open = FolderLock::None;
+    QTest::newRow("no file yet") << AtConfig::Nothing << asWritten << open << true;
+    QTest::newRow("plain file") << AtConfig::PlainFile << asWritten << open << true;
+    QTest::newRow("read-only file") << AtConfig::PlainFile << QFileDevice::Permissions(QFile::ReadOwner) << open
+                                    << false;
+    QTest::newRow("a folder") << AtConfig::Folder << asWritten << open << false;
+    QTest::newRow("folder missing") << AtConfig::FolderMissing << asWritten << open << false;
 #ifdef Q_OS_WIN
     // A link made by QFile::link is a shortcut: a plain file of its own.
-    QTest::newRow("shortcut to a plain file") << "link" << true;
+    QTest::newRow("shortcut to a plain file") << AtConfig::LinkToPlainFile << asWritten << open << true;
     // On Windows the read-only attribute keeps no file out of a folder
     // (Explorer marks customised folders with it)...
-    QTest::newRow("folder with the read-only attribute") << "read-only attribute" << true;
+    QTest::newRow("folder with the read-only attribute")
+        << AtConfig::Nothing << asWritten << FolderLock::ReadOnlyAttribute << true;
     // ...while an access list that lets this user add nothing (a folder
     // under Program Files, to a player) does, with no attribute to show it.
-    QTest::newRow("folder whose access list refuses new files") << "refusing access list" << false;
+    QTest::newRow("folder whose access list refuses new files")
+        << AtConfig::Nothing << asWritten << FolderLock::RefusingAccessList << false;
 #else
-    QTest::newRow("link to a plain file") << "link" << true;
-    QTest::newRow("read-only folder") << "read-only folder" << false;
-    QTest::newRow("read-only folder, no file") << "read-only folder, none" << false;
-    QTest::newRow("unreadable file") << "unreadable file" << false;
-    QTest::newRow("link to a device") << "device link" << false;
+    QTest::newRow("link to a plain file") << AtConfig::LinkToPlainFile << asWritten << open << true;
+    QTest::newRow("read-only folder") << AtConfig::PlainFile << asWritten << FolderLock::ReadOnly << false;
+    QTest::newRow("read-only folder, no file") << AtConfig::Nothing << asWritten << FolderLock::ReadOnly << false;
+    QTest::newRow("unreadable file") << AtConfig::PlainFile << QFileDevice::Permissions(QFile::WriteOwner) << open
+                                     << false;
+    QTest::newRow("link to a device") << AtConfig::LinkToDevice << asWritten << open << false;
 #endif
 }
 
 void TestSettingsFile::placesThatCanHoldTheFile()
 {
-    QFETCH(QString, setUp);
+    QFETCH(AtConfig, at);
+    QFETCH(QFileDevice::Permissions, fileMode);
+    QFETCH(FolderLock, lock);
     QFETCH(bool, holds);
     QVERIFY(bindToFilePermissions());
 
     QTemporaryDir dir;
     QDir folder(dir.path());
     QString path = folder.filePath(QStringLiteral("config.mvd"));
-    const auto plainFile = [](const QString &at) { QVERIFY(SettingsFile::write(at, before())); };
-    std::optional<ScopedPermissions> permissions;
-    if (setUp == "file" || setUp.endsWith(" file") || setUp == "read-only folder")
-        plainFile(path);
-    if (setUp == "link") {
-        plainFile(folder.filePath(QStringLiteral("elsewhere.mvd")));
-        QVERIFY(QFile::link(QStringLiteral("elsewhere.mvd"), path));
-    }
-    if (setUp.startsWith("read-only folder"))
-        permissions.emplace(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    if (setUp == "read-only file")
-        permissions.emplace(path, QFile::ReadOwner);
-    if (setUp == "unreadable file")
-        permissions.emplace(path, QFile::WriteOwner);
-    if (setUp == "folder")
+    switch (at) {
+    case AtConfig::Nothing:
+        break;
+    case AtConfig::PlainFile:
+        QVERIFY(SettingsFile::write(path, before()));
+        break;
+    case AtConfig::Folder:
         QVERIFY(folder.mkdir(QStringLiteral("config.mvd")));
-    if (setUp == "device link")
+        break;
+    case AtConfig::LinkToPlainFile:
+        QVERIFY(SettingsFile::write(folder.filePath(QStringLiteral("elsewhere.mvd")), before()));
+        QVERIFY(QFile::link(QStringLiteral("elsewhere.mvd"), path));
+        break;
+    case AtConfig::LinkToDevice:
         QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
-    if (setUp == "no folder")
+        break;
+    case AtConfig::FolderMissing:
         path = folder.filePath(QStringLiteral("gone/config.mvd"));
+        break;
+    }
+    std::optional<ScopedPermissions> filePermissions;
+    if (fileMode)
+        filePermissions.emplace(path, fileMode);
+    std::optional<ScopedPermissions> folderPermissions;
+    if (lock == FolderLock::ReadOnly)
+        folderPermissions.emplace(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
 #ifdef Q_OS_WIN
     struct Restore {
         QString folder;
@@ -712,7 +741,7 @@ void TestSettingsFile::placesThatCanHoldTheFile()
             setAccessList(folder, kOpenToAll);
         }
     } restore;
-    if (setUp == "read-only attribute") {
+    if (lock == FolderLock::ReadOnlyAttribute) {
         restore.folder = dir.path();
         QVERIFY(SetFileAttributesW(nativeName(dir.path()).c_str(), FILE_ATTRIBUTE_READONLY));
         // Wine keeps no attribute on a folder. It shows one on a folder whose
@@ -725,7 +754,7 @@ void TestSettingsFile::placesThatCanHoldTheFile()
             QSKIP("this user cannot add files to a folder whose Unix permissions let nobody write: "
                   "under Wine the folder shows the attribute only so (the build runs Wine as the superuser)");
     }
-    if (setUp == "refusing access list") {
+    if (lock == FolderLock::RefusingAccessList) {
         restore.folder = dir.path();
         QVERIFY(setAccessList(dir.path(), kNoAdding));
         if (takesFiles(dir.path()))
@@ -764,91 +793,113 @@ QString nodeAt(const QString &path)
 
 void TestSettingsFile::writesThroughLinksToPlainFilesOnly_data()
 {
-    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<Config>("config");
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<bool>("readOnlyElsewhere"); // the target's folder
     QTest::addColumn<bool>("written");
-    // What config.mvd is; "target" is what it leads to, in another folder.
+    QTest::addColumn<int>("madeElsewhere"); // new entries in the target's folder
+    const Config link = Config::LinkToTarget;
 #ifdef Q_OS_WIN
     // QFile::link makes a shortcut on Windows: a file of its own, which the
     // system does not follow. The settings take its place; what it points
     // at stays as it was.
-    QTest::newRow("shortcut to a plain file") << "link to file" << true;
-    QTest::newRow("shortcut to a folder") << "link to folder" << true;
+    QTest::newRow("shortcut to a plain file") << link << Target::PlainFile << false << true << 0;
+    QTest::newRow("shortcut to a folder") << link << Target::Folder << false << true << 0;
 #else
-    QTest::newRow("link to a plain file") << "link to file" << true;
-    QTest::newRow("link to a link to a plain file") << "link to link to file" << true;
-    QTest::newRow("link to nothing yet") << "dangling link" << true;
-    QTest::newRow("link to a FIFO") << "link to fifo" << false;
-    QTest::newRow("link to a device") << "link to device" << false;
-    QTest::newRow("link to a folder") << "link to folder" << false;
-    QTest::newRow("links in a loop") << "loop" << false;
-    QTest::newRow("a FIFO") << "fifo" << false;
-    QTest::newRow("link into a read-only folder") << "link to file, read-only" << false;
+    QTest::newRow("link to a plain file") << link << Target::PlainFile << false << true << 0;
+    QTest::newRow("link to a link to a plain file")
+        << Config::LinkToLinkToTarget << Target::PlainFile << false << true << 0;
+    QTest::newRow("link to nothing yet") << link << Target::Nothing << false << true << 1;
+    QTest::newRow("link to a FIFO") << link << Target::Fifo << false << false << 0;
+    QTest::newRow("link to a device") << link << Target::Device << false << false << 0;
+    QTest::newRow("link to a folder") << link << Target::Folder << false << false << 0;
+    QTest::newRow("links in a loop") << link << Target::LinkToConfig << false << false << 0;
+    QTest::newRow("a FIFO") << Config::Fifo << Target::Nothing << false << false << 0;
+    QTest::newRow("link into a read-only folder") << link << Target::PlainFile << true << false << 0;
 #endif
 }
 
 void TestSettingsFile::writesThroughLinksToPlainFilesOnly()
 {
-    QFETCH(QString, setUp);
+    QFETCH(Config, config);
+    QFETCH(Target, target);
+    QFETCH(bool, readOnlyElsewhere);
     QFETCH(bool, written);
+    QFETCH(int, madeElsewhere);
 
     QTemporaryDir programDir;
     QTemporaryDir elsewhereDir;
     const QString path = QDir(programDir.path()).filePath(QStringLiteral("config.mvd"));
-    const QString target = QDir(elsewhereDir.path()).filePath(QStringLiteral("target"));
-    const QByteArray old = SettingsFile::format(before());
-    const auto makeFile = [&] { QVERIFY(SettingsFile::write(target, before())); };
+    const QString targetPath = QDir(elsewhereDir.path()).filePath(QStringLiteral("target"));
+    switch (target) {
+    case Target::Nothing:
+        break;
+    case Target::PlainFile:
+        QVERIFY(SettingsFile::write(targetPath, before()));
+        break;
+    case Target::Folder:
+        QVERIFY(QDir().mkdir(targetPath));
+        break;
+    case Target::LinkToConfig:
+        QVERIFY(QFile::link(path, targetPath));
+        break;
+#ifndef Q_OS_WIN
+    case Target::Fifo:
+        QCOMPARE(::mkfifo(QFile::encodeName(targetPath).constData(), 0600), 0);
+        break;
+    case Target::Device:
+        // A device of the test's own (the null device's numbers).
+        if (::mknod(QFile::encodeName(targetPath).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("no right to make a device node here");
+        break;
+#else
+    default:
+        QFAIL("no such thing on Windows");
+#endif
+    }
+    switch (config) {
+    case Config::LinkToTarget:
+        QVERIFY(QFile::link(targetPath, path));
+        break;
+    case Config::LinkToLinkToTarget: {
+        const QString middle = QDir(elsewhereDir.path()).filePath(QStringLiteral("middle"));
+        QVERIFY(QFile::link(targetPath, middle));
+        QVERIFY(QFile::link(middle, path));
+        break;
+    }
+    case Config::Fifo:
+#ifndef Q_OS_WIN
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#else
+        QFAIL("no such thing on Windows");
+#endif
+        break;
+    }
+    std::optional<ScopedPermissions> permissions;
+    if (readOnlyElsewhere) {
+        QVERIFY(bindToFilePermissions());
+        permissions.emplace(elsewhereDir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    }
 #ifdef Q_OS_WIN
     const auto entries = [](const QTemporaryDir &dir) {
         return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
     };
-    if (setUp == QLatin1String("link to file"))
-        makeFile();
-    else
-        QVERIFY(QDir().mkdir(target));
-    QVERIFY(QFile::link(target, path));
+    const bool targetWasFolder = QFileInfo(targetPath).isDir();
+    const QByteArray targetContent = contentOf(targetPath);
     QCOMPARE(SettingsFile::canWrite(path), written);
     QCOMPARE(SettingsFile::write(path, firstRun()), written);
     // The shortcut is replaced by the new line, with no temporary file left
     // beside it; what it pointed at is untouched.
     QCOMPARE(contentOf(path), SettingsFile::format(firstRun()));
     QCOMPARE(entries(programDir), QStringList{QStringLiteral("config.mvd")});
-    if (setUp == QLatin1String("link to file"))
-        QCOMPARE(contentOf(target), old);
-    else
-        QVERIFY(QFileInfo(target).isDir());
+    QCOMPARE(QFileInfo(targetPath).isDir(), targetWasFolder);
+    QCOMPARE(contentOf(targetPath), targetContent);
     QCOMPARE(entries(elsewhereDir), QStringList{QStringLiteral("target")});
+    Q_UNUSED(madeElsewhere) // nothing new there: the shortcut is replaced in its own folder
 #else
-    std::optional<ScopedPermissions> permissions;
-    if (setUp.startsWith(QLatin1String("link to file")) || setUp == QLatin1String("link to link to file"))
-        makeFile();
-    if (setUp == QLatin1String("link to fifo") || setUp == QLatin1String("fifo")) {
-        const QString at = setUp == QLatin1String("fifo") ? path : target;
-        QCOMPARE(::mkfifo(QFile::encodeName(at).constData(), 0600), 0);
-    }
-    if (setUp == QLatin1String("link to device")) {
-        // A device of the test's own (the null device's numbers).
-        if (::mknod(QFile::encodeName(target).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
-            QSKIP("no right to make a device node here");
-    }
-    if (setUp == QLatin1String("link to folder"))
-        QVERIFY(QDir().mkdir(target));
-    if (setUp == QLatin1String("link to link to file")) {
-        const QString middle = QDir(elsewhereDir.path()).filePath(QStringLiteral("middle"));
-        QVERIFY(QFile::link(target, middle));
-        QVERIFY(QFile::link(middle, path));
-    } else if (setUp == QLatin1String("loop")) {
-        QVERIFY(QFile::link(target, path));
-        QVERIFY(QFile::link(path, target));
-    } else if (setUp != QLatin1String("fifo")) {
-        QVERIFY(QFile::link(target, path));
-    }
-    if (setUp.endsWith(QLatin1String("read-only"))) {
-        QVERIFY(bindToFilePermissions());
-        permissions.emplace(elsewhereDir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    }
-
+    const QByteArray old = SettingsFile::format(before());
     const QString pathBefore = nodeAt(path);
-    const QString targetBefore = nodeAt(target);
+    const QString targetBefore = nodeAt(targetPath);
     const int programEntries = QDir(programDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).size();
     const int elsewhereEntries = QDir(elsewhereDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).size();
 
@@ -860,18 +911,18 @@ void TestSettingsFile::writesThroughLinksToPlainFilesOnly()
     if (written) {
         // The file it leads to holds the new line, written in one step
         // beside it: no temporary file is left in either folder.
-        QCOMPARE(nodeAt(target), QStringLiteral("file"));
+        QCOMPARE(nodeAt(targetPath), QStringLiteral("file"));
         QCOMPARE(contentOf(path), SettingsFile::format(firstRun()));
-        QCOMPARE(contentOf(target), SettingsFile::format(firstRun()));
+        QCOMPARE(contentOf(targetPath), SettingsFile::format(firstRun()));
     } else {
         // Nothing that is not a plain file is ever replaced.
-        QCOMPARE(nodeAt(target), targetBefore);
+        QCOMPARE(nodeAt(targetPath), targetBefore);
         if (targetBefore == QLatin1String("file"))
-            QCOMPARE(contentOf(target), old);
+            QCOMPARE(contentOf(targetPath), old);
     }
     QCOMPARE(QDir(programDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).size(), programEntries);
     QCOMPARE(QDir(elsewhereDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).size(),
-             elsewhereEntries + (setUp == QLatin1String("dangling link") ? 1 : 0));
+             elsewhereEntries + madeElsewhere);
 #endif
 }
 

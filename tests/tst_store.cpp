@@ -15,6 +15,8 @@
 
 #include "store/Collation.h"
 
+#include <functional>
+#include <optional>
 #include <random>
 
 #include <sqlcipher/sqlite3.h>
@@ -98,9 +100,60 @@ struct PasswordOverride {
     ~PasswordOverride() { qunsetenv("MARSHVEIL_DB_PASSWORD"); }
 };
 
+// The folder a failing query is run in.
+enum class QueryFolder {
+    Store,        // the test's database
+    Empty,        // a folder with no info.mvd
+    WithTextFile, // a folder whose info.mvd is no database
+};
+
+// What is done to a record set once some of its rows are read.
+enum class Afterwards { Nothing, Close, Drop };
+
+// Damage done to a database file from a stranger (whose pages are encrypted
+// or not); false when it could not be done.
+using Damage = std::function<bool(const QString &path, bool encrypted)>;
+
+bool untouched(const QString &, bool)
+{
+    return true;
+}
+
+// The first column's text of the one row (100 'A's): its serial type (two
+// bytes before the text) made as large as two bytes can say.
+bool declaredLengthPastThePage(const QString &path, bool)
+{
+    const int text = int(fileContents(path).indexOf(QByteArray(100, 'A')));
+    return text > 4 && patchFile(path, text - 4, QByteArray("\xff\x7f", 2));
+}
+
+// Every page after the first (the schema's): the tables and indexes.
+bool garbageAfterTheSchema(const QString &path, bool encrypted)
+{
+    const int pageSize = encrypted ? 8192 : 4096;
+    const qint64 size = fileContents(path).size();
+    if (size < 2 * pageSize)
+        return false;
+    QByteArray garbage(int(size - pageSize), '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919) >> 3);
+    return patchFile(path, pageSize, garbage);
+}
+
+// A hot journal beside the file, which a writer would play back into it.
+bool journalBeside(const QString &path, bool)
+{
+    QFile journal(path + QStringLiteral("-journal"));
+    const QByteArray bytes = QByteArray::fromHex("d9d505f920a163d7") + QByteArray(4088, '\x11');
+    return journal.open(QIODevice::WriteOnly) && journal.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Query)
+Q_DECLARE_METATYPE(QueryFolder)
+Q_DECLARE_METATYPE(Afterwards)
+Q_DECLARE_METATYPE(Damage)
 
 class TestStore : public QObject {
     Q_OBJECT
@@ -303,43 +356,45 @@ void TestStore::wildcardsAndQuotes()
 
 void TestStore::failures_data()
 {
-    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QueryFolder>("where");
+    QTest::addColumn<QByteArray>("password"); // empty: the program's own
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("missing file") << "missing" << "select * from chat" << "unable to open database file";
-    QTest::newRow("wrong password") << "wrong password" << "select * from chat"
+    const QueryFolder store = QueryFolder::Store;
+    QTest::newRow("missing file") << QueryFolder::Empty << QByteArray() << "select * from chat"
+                                  << "unable to open database file";
+    QTest::newRow("wrong password") << store << QByteArray("not the password") << "select * from chat"
                                     << "file is not a database";
-    QTest::newRow("not a database") << "text file" << "select * from chat"
+    QTest::newRow("not a database") << QueryFolder::WithTextFile << QByteArray() << "select * from chat"
                                     << "file is not a database";
-    QTest::newRow("missing table") << "" << "select * from nosuchtable" << "no such table: nosuchtable";
-    QTest::newRow("missing column") << "" << "select * from chat where nosuchcolumn=1"
+    QTest::newRow("missing table") << store << QByteArray() << "select * from nosuchtable"
+                                   << "no such table: nosuchtable";
+    QTest::newRow("missing column") << store << QByteArray() << "select * from chat where nosuchcolumn=1"
                                     << "no such column: nosuchcolumn";
     QTest::newRow("unbalanced quote pasted into the text")
-        << "" << "select * from chat where chatinfo='it's'" << "near \"s\": syntax error";
-    QTest::newRow("two statements") << "" << "select * from chat; delete from chat"
+        << store << QByteArray() << "select * from chat where chatinfo='it's'" << "near \"s\": syntax error";
+    QTest::newRow("two statements") << store << QByteArray() << "select * from chat; delete from chat"
                                     << "characters found after end of SQL statement";
 }
 
 void TestStore::failures()
 {
-    QFETCH(QString, setup);
+    QFETCH(QueryFolder, where);
+    QFETCH(QByteArray, password);
     QFETCH(QString, sql);
     QFETCH(QString, description);
 
     QTemporaryDir dir;
-    QString folder = m_folder;
-    std::unique_ptr<PasswordOverride> password;
-    if (setup == QLatin1String("missing")) {
-        folder = dir.path();
-    } else if (setup == QLatin1String("text file")) {
-        folder = dir.path();
+    const QString folder = where == QueryFolder::Store ? m_folder : dir.path();
+    if (where == QueryFolder::WithTextFile) {
         QFile file(dir.filePath(QStringLiteral("info.mvd")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'x'));
-    } else if (setup == QLatin1String("wrong password")) {
-        password = std::make_unique<PasswordOverride>("not the password");
     }
+    std::optional<PasswordOverride> otherPassword;
+    if (!password.isEmpty())
+        otherPassword.emplace(password);
 
     QString status;
     auto records = DataBase(folder).RunQuery(sql, status);
@@ -347,7 +402,7 @@ void TestStore::failures()
     QCOMPARE(status, QStringLiteral("查询错误:") + description);
     QVERIFY(!status.contains(QString::fromUtf8(DatabaseKey::password())));
     // The table survives whatever was tried.
-    password.reset();
+    otherPassword.reset();
     QCOMPARE(DataBase(m_folder).RunQuery(Statements::allChat(), status)->RecordCount(), 10L);
 }
 
@@ -437,13 +492,14 @@ void TestStore::separateConnections()
 void TestStore::statusCountsWhenRead_data()
 {
     QTest::addColumn<int>("rowsRead");
-    QTest::addColumn<QString>("then");
+    QTest::addColumn<Afterwards>("then");
+    QTest::addColumn<bool>("stillCounted"); // the record set is there to tell its count
 
-    QTest::newRow("read at once") << 0 << "nothing";
-    QTest::newRow("after some rows") << 3 << "nothing";
-    QTest::newRow("after every row") << 10 << "nothing";
-    QTest::newRow("after the record set closed") << 2 << "close";
-    QTest::newRow("after the record set went") << 2 << "drop";
+    QTest::newRow("read at once") << 0 << Afterwards::Nothing << true;
+    QTest::newRow("after some rows") << 3 << Afterwards::Nothing << true;
+    QTest::newRow("after every row") << 10 << Afterwards::Nothing << true;
+    QTest::newRow("after the record set closed") << 2 << Afterwards::Close << false;
+    QTest::newRow("after the record set went") << 2 << Afterwards::Drop << false;
 }
 
 void TestStore::statusCountsWhenRead()
@@ -451,19 +507,26 @@ void TestStore::statusCountsWhenRead()
     // The rows are read as the caller moves on; the count in the status is
     // right whenever it is read.
     QFETCH(int, rowsRead);
-    QFETCH(QString, then);
+    QFETCH(Afterwards, then);
+    QFETCH(bool, stillCounted);
     QueryStatus status;
     auto records = DataBase(m_folder).RunQuery(Statements::allChat(), status);
     QVERIFY(records);
     for (int i = 0; i < rowsRead; ++i)
         records->MoveNext();
     QCOMPARE(records->isEOF(), rowsRead >= 10);
-    if (then == QLatin1String("close"))
+    switch (then) {
+    case Afterwards::Nothing:
+        break;
+    case Afterwards::Close:
         records->Close();
-    else if (then == QLatin1String("drop"))
+        break;
+    case Afterwards::Drop:
         records.reset();
+        break;
+    }
     QCOMPARE(status.text(), QStringLiteral("查询到10 条记录"));
-    if (records && then != QLatin1String("close"))
+    if (stillCounted)
         QCOMPARE(records->RecordCount(), 10L);
 }
 
@@ -779,7 +842,7 @@ void TestStore::craftedFiles_data()
 {
     QTest::addColumn<bool>("encrypted");
     QTest::addColumn<QString>("sql");      // run on the new database
-    QTest::addColumn<QString>("damage");   // then done to its file
+    QTest::addColumn<Damage>("damage");    // then done to its file
     QTest::addColumn<QString>("query");    // what the runner is asked
     QTest::addColumn<QString>("expected"); // the runner's status
 
@@ -788,27 +851,27 @@ void TestStore::craftedFiles_data()
     const QString sorted = QStringLiteral("select * from chat order by chatcode");
 
     QTest::newRow("plain file, as it should be")
-        << false << chat + "INSERT INTO chat VALUES('挥手','/huishou','hs');" << "" << all
+        << false << chat + "INSERT INTO chat VALUES('挥手','/huishou','hs');" << Damage(untouched) << all
         << "查询到1 条记录";
     QTest::newRow("a view in the table's place")
         << true << "DROP TABLE chat; CREATE VIEW chat AS SELECT 1 AS chatinfo, 2 AS chatcode, 3 AS chatpy;"
-        << "" << all << "查询错误:access to view \"chat\" prohibited";
+        << Damage(untouched) << all << "查询错误:access to view \"chat\" prohibited";
     QTest::newRow("a trigger on the table, never fired")
         << true << "CREATE TRIGGER wipe AFTER INSERT ON chat BEGIN DELETE FROM exam; END;"
                    "INSERT INTO chat VALUES('挥手','/huishou','hs');"
-        << "" << all << "查询到1 条记录";
+        << Damage(untouched) << all << "查询到1 条记录";
     QTest::newRow("a generated column asking for a gigabyte")
         << false << "CREATE TABLE chat(chatinfo TEXT, chatcode AS (zeroblob(1000000000)), chatpy TEXT);"
                     "INSERT INTO chat(chatinfo, chatpy) VALUES('挥手','hs');"
-        << "" << all << "查询错误:string or blob too big";
+        << Damage(untouched) << all << "查询错误:string or blob too big";
     QTest::newRow("a sort past the memory bound")
         << false << "CREATE TABLE chat(chatinfo TEXT, chatcode AS (zeroblob(15000000) || chatinfo), chatpy TEXT);"
                     "WITH n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12)"
                     " INSERT INTO chat(chatinfo) SELECT i FROM n;"
-        << "" << sorted << "查询错误:out of memory";
+        << Damage(untouched) << sorted << "查询错误:out of memory";
     QTest::newRow("a schema nested past the depth limit")
         << false << chat.chopped(2) + ", CHECK(1" + QString("+1").repeated(150) + "));"
-        << "" << all << "查询错误:malformed database schema (chat) - Expression tree is too large (maximum depth 100)";
+        << Damage(untouched) << all << "查询错误:malformed database schema (chat) - Expression tree is too large (maximum depth 100)";
     QTest::newRow("a table of 200 columns")
         << false << [] {
                QString columns;
@@ -816,22 +879,22 @@ void TestStore::craftedFiles_data()
                    columns += QStringLiteral(", c%1").arg(i);
                return QStringLiteral("CREATE TABLE chat(chatinfo, chatcode, chatpy%1);").arg(columns);
            }()
-        << "" << all << "查询错误:malformed database schema (chat) - too many columns on chat";
+        << Damage(untouched) << all << "查询错误:malformed database schema (chat) - too many columns on chat";
     QTest::newRow("a declared length past the page's end")
         << false << chat + "INSERT INTO chat VALUES(printf('%.100c', 'A'), '/x', 'a');"
-        << "declared length" << all << "查询错误:database disk image is malformed";
+        << Damage(declaredLengthPastThePage) << all << "查询错误:database disk image is malformed";
     QTest::newRow("a plain page of garbage")
         << false << chat + "INSERT INTO chat VALUES('挥手','/huishou','hs');"
-        << "garbage" << all << "查询错误:database disk image is malformed";
+        << Damage(garbageAfterTheSchema) << all << "查询错误:database disk image is malformed";
     QTest::newRow("an encrypted page of garbage")
         << true << "INSERT INTO chat VALUES('挥手','/huishou','hs');"
-        << "garbage" << all << "查询错误:database disk image is malformed";
+        << Damage(garbageAfterTheSchema) << all << "查询错误:database disk image is malformed";
     QTest::newRow("a journal left beside it")
         << false << chat + "INSERT INTO chat VALUES('挥手','/huishou','hs');"
-        << "journal" << all << "查询到1 条记录";
+        << Damage(journalBeside) << all << "查询到1 条记录";
     QTest::newRow("a file in WAL mode")
         << false << chat + "PRAGMA journal_mode = WAL; INSERT INTO chat VALUES('挥手','/huishou','hs');"
-        << "" << all << "查询到1 条记录";
+        << Damage(untouched) << all << "查询到1 条记录";
 }
 
 void TestStore::craftedFiles()
@@ -841,34 +904,14 @@ void TestStore::craftedFiles()
     // were).
     QFETCH(bool, encrypted);
     QFETCH(QString, sql);
-    QFETCH(QString, damage);
+    QFETCH(Damage, damage);
     QFETCH(QString, query);
     QFETCH(QString, expected);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("info.mvd"));
     QVERIFY(makeDatabase(path, encrypted, sql));
-    if (damage == QLatin1String("declared length")) {
-        // The first column's text of the one row: its serial type (two bytes
-        // before the text) made as large as two bytes can say.
-        const int text = int(fileContents(path).indexOf(QByteArray(100, 'A')));
-        QVERIFY(text > 4);
-        QVERIFY(patchFile(path, text - 4, QByteArray("\xff\x7f", 2)));
-    } else if (damage == QLatin1String("garbage")) {
-        // Every page after the first (the schema's): the tables and indexes.
-        const int pageSize = encrypted ? 8192 : 4096;
-        const qint64 size = fileContents(path).size();
-        QVERIFY(size >= 2 * pageSize);
-        QByteArray garbage(int(size - pageSize), '\0');
-        for (int i = 0; i < garbage.size(); ++i)
-            garbage[i] = char((i * 7919) >> 3);
-        QVERIFY(patchFile(path, pageSize, garbage));
-    } else if (damage == QLatin1String("journal")) {
-        // A hot journal would be played back into the file by a writer.
-        QFile journal(path + QStringLiteral("-journal"));
-        QVERIFY(journal.open(QIODevice::WriteOnly));
-        journal.write(QByteArray::fromHex("d9d505f920a163d7") + QByteArray(4088, '\x11'));
-    }
+    QVERIFY(damage(path, encrypted));
     const QStringList files = filesIn(dir.path());
     const QByteArray before = fileContents(path);
 

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -180,16 +181,27 @@ bool replaceFixtureDatabase(const QString &folder, const FixtureData &data)
     return renamed;
 }
 
-int openHandles(const QString &path)
+std::optional<bool> fileHeldOpen(const QString &path)
 {
-    const QDir descriptors(QStringLiteral("/proc/self/fd"));
-    if (!descriptors.exists())
-        return -1;
-    const QString target = QFileInfo(path).canonicalFilePath();
-    int count = 0;
-    for (const QFileInfo &entry : descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        if (!target.isEmpty() && entry.symLinkTarget() == target)
-            ++count;
+#ifdef Q_OS_WIN
+    const HANDLE handle = CreateFileW(QDir::toNativeSeparators(path).toStdWString().c_str(), GENERIC_READ,
+                                      0 /* no sharing */, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                      nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
     }
-    return count;
+    if (GetLastError() == ERROR_SHARING_VIOLATION)
+        return true;
+    return std::nullopt;
+#else
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (!descriptors.exists() || target.isEmpty())
+        return std::nullopt;
+    const QFileInfoList entries =
+        descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const QFileInfo &entry) { return entry.symLinkTarget() == target; });
+#endif
 }

@@ -52,6 +52,8 @@ JetWriter::Options jetFixtureWriterOptions(const JetFixtureOptions &options);
 // the way a data file is replaced while the program runs.
 bool replaceFixtureDatabase(const QString &folder, const FixtureData &data);
 
-// How many handles of this process are open on the file at `path`; -1 where
-// the system does not tell (no /proc).
-int openHandles(const QString &path);
+// Whether the file at `path` is held open: by this process, as its
+// descriptors in /proc/self/fd say (Linux); by any process, as Windows
+// refuses to open a file without sharing while a handle to it is open.
+// Nothing where the system tells neither, or the file cannot be looked at.
+std::optional<bool> fileHeldOpen(const QString &path);

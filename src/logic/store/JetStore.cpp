@@ -522,7 +522,7 @@ struct Identity {
     QString path;
     QString password;
     qint64 size = -1;
-    qint64 modified = 0;
+    std::filesystem::file_time_type modified{};
     QByteArray head;
 
     bool operator==(const Identity &o) const
@@ -532,8 +532,16 @@ struct Identity {
     }
 };
 
+// A file system's clock moves in steps (two seconds on FAT, a timer tick on
+// others), so a file written twice within one step can keep its time of
+// change. Until its time of change is this far behind the moment its
+// contents were last looked at, the contents themselves are compared.
+constexpr std::chrono::seconds kClockStep{2};
+
 struct Cache {
     Identity identity;
+    size_t contents = 0; // a digest of the whole file as it was read
+    bool settled = false; // the time of change alone tells a later write
     QString fileError; // the file as a whole cannot be read
     std::map<QString, std::shared_ptr<const StoredTable>> tables;
     std::map<QString, QString> tableErrors;
@@ -546,6 +554,11 @@ Cache &cache()
     return instance;
 }
 
+size_t digestOf(const QByteArray &bytes)
+{
+    return qHash(QByteArrayView(bytes), size_t(0x6d617273));
+}
+
 std::shared_ptr<const StoredTable> tableOf(const QString &path, const QString &password,
                                            const QString &name, QString &error)
 {
@@ -555,18 +568,43 @@ std::shared_ptr<const StoredTable> tableOf(const QString &path, const QString &p
         return nullptr;
     }
     constexpr int kPage = 4096;
+    // Taken before the contents are read: a write after this moment gets a
+    // later time of change, one before it is in what is read.
+    const auto lookedAt = std::filesystem::file_time_type::clock::now();
     // The time of change to the system's finest step (Qt's is milliseconds).
     std::error_code failed;
     const auto changed =
         std::filesystem::last_write_time(std::filesystem::path(path.toStdU16String()), failed);
     Identity identity{path, password, file.size(),
-                      failed ? 0 : qint64(changed.time_since_epoch().count()), file.read(kPage)};
+                      failed ? std::filesystem::file_time_type{} : changed, file.read(kPage)};
+    const auto settledAt = [&] { return !failed && identity.modified + kClockStep < lookedAt; };
+
+    // The whole file, read at most once per call.
+    QByteArray bytes;
+    bool whole = false;
+    const auto readWhole = [&] {
+        if (!whole) {
+            bytes = identity.head;
+            if (bytes.size() == kPage && identity.size <= kLargestFile)
+                bytes.append(file.readAll());
+            whole = true;
+        }
+        return bytes;
+    };
+
     Cache &c = cache();
-    if (!(identity == c.identity)) {
+    bool same = identity == c.identity;
+    if (same && !c.settled) {
+        same = digestOf(readWhole()) == c.contents;
+        c.settled = same && settledAt();
+    }
+    if (!same) {
         const int read = c.tablesRead;
         c = Cache();
         c.identity = identity;
         c.tablesRead = read;
+        c.contents = digestOf(readWhole());
+        c.settled = settledAt();
     }
     const QString key = name.toLower();
     if (!c.fileError.isEmpty()) {
@@ -586,9 +624,7 @@ std::shared_ptr<const StoredTable> tableOf(const QString &path, const QString &p
         error = c.fileError;
         return nullptr;
     }
-    QByteArray bytes = identity.head;
-    if (bytes.size() == kPage)
-        bytes.append(file.readAll());
+    readWhole();
     Jet::Error fault;
     const auto jet = Jet::File::open(bytes.constData(), bytes.size(), password, fault);
     if (!jet) {
