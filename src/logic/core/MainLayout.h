@@ -19,13 +19,9 @@ constexpr QRectF kMapList{60, 240, 1395, 300};
 // The frame "功能项" and its four buttons (地图, 聊天, 科考, 选项), in the
 // order of their index.
 constexpr QRectF kToolFrame{1560, 1500, 1515, 855};
-constexpr QRectF kToolButtons[4] = {{60, 240, 675, 255}, {780, 240, 675, 255},
-                                    {60, 540, 675, 255}, {780, 540, 675, 255}};
-
-// A control's place in the client area, for its place in `frame`.
-constexpr QRectF inClientArea(const QRectF &frame, const QRectF &control)
-{
-    return control.translated(frame.topLeft());
-}
+constexpr QRectF kToolButtons[4] = {{60, 240, 675, 255},
+                                    {780, 240, 675, 255},
+                                    {60, 540, 675, 255},
+                                    {780, 540, 675, 255}};
 
 } // namespace MainLayout
