@@ -346,6 +346,13 @@ void TestMapSelection::largeMapDockedAsItIs()
     if (limit.isValid()) {
         expectUnsupportedOffscreen("propagateSizeHints()");
         map.setMaximumSize(limit);
+    } else if (QGuiApplication::platformName() == QLatin1String("windows")) {
+        // Windows holds the viewer to about the screen's size, and Qt says
+        // so as the viewer takes the picture's size: once as it takes the
+        // width, once the height.
+        for (int side = 0; side < 2; ++side)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^setGeometry: Unable to set geometry ")));
     }
 
     choose(QStringLiteral("苍澜泽"));

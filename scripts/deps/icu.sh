@@ -1,8 +1,7 @@
 # ICU for Windows (bin/icu*.dll, headers, pkg-config files) with only the
 # data the program looks up (scripts/win64/icu-data.txt): the Chinese
-# collation and the transliteration the data tool's initials use. From
-# Debian bookworm's source package: a native build of its tools first, then
-# the cross build. Sourced by scripts/deps/build.
+# collation. From Debian bookworm's source package: a native build of its
+# tools first, then the cross build. Sourced by scripts/deps/build.
 
 icu_source=(icu bookworm)
 

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/ControlArray.h"
+#include "core/MainLayout.h"
 #include "core/Placement.h"
 #include "core/PlainFiles.h"
 #include "core/SettingsFile.h"
@@ -62,7 +63,7 @@ SettingsLocation FrmMain::settingsLocation() const
 
 void FrmMain::buildControls()
 {
-    setFixedSize(px(3090), px(2955));
+    setFixedSize(px(MainLayout::kWidth), px(MainLayout::kHeight));
 
     auto textBox = [](QWidget *parent, const QString &name, const QRect &rect,
                           const QString &text, const QString &tip, const QString &accessible) {
@@ -117,8 +118,8 @@ void FrmMain::buildControls()
 
     // Map list.
     Frame2 = make(new QGroupBox(QStringLiteral("地图"), this), "Frame2",
-                  pxRect(0, 1260, 1515, 615));
-    CmoMapList = make(new QComboBox(Frame2), "CmoMapList", pxRect(60, 240, 1395, 300));
+                  pxRect(MainLayout::kMapFrame));
+    CmoMapList = make(new QComboBox(Frame2), "CmoMapList", pxRect(MainLayout::kMapList));
     CmoMapList->setToolTip(QStringLiteral("选择地图"));
     CmoMapList->setAccessibleName(QStringLiteral("地图"));
     CmoMapList->setMaxVisibleItems(20);
@@ -165,15 +166,13 @@ void FrmMain::buildControls()
 
     // Tool buttons.
     Frame5 = make(new QGroupBox(QStringLiteral("功能项"), this), "Frame5",
-                  pxRect(1560, 1500, 1515, 855));
+                  pxRect(MainLayout::kToolFrame));
     const char *const toolCaptions[] = {"地图", "聊天", "科考", "选项"};
     const char *const toolTips[] = {"打开地图窗口", "打开聊天窗口", "", ""};
-    const QRect toolRects[] = {pxRect(60, 240, 675, 255), pxRect(780, 240, 675, 255),
-                               pxRect(60, 540, 675, 255), pxRect(780, 540, 675, 255)};
     for (std::int16_t i = 0; i < 4; ++i) {
         auto *b = new QPushButton(QString::fromUtf8(toolCaptions[i]), Frame5);
         b->setObjectName(indexed("CmdSubProgram", i));
-        b->setGeometry(toolRects[i]);
+        b->setGeometry(pxRect(MainLayout::kToolButtons[i]));
         b->setToolTip(QString::fromUtf8(toolTips[i]));
         b->setAccessibleName(b->text());
         CmdSubProgram[i] = b;

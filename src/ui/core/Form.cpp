@@ -26,6 +26,11 @@ QRect Form::pxRect(double left, double top, double width, double height) const
     return {px(left), px(top), px(width), px(height)};
 }
 
+QRect Form::pxRect(const QRectF &twips) const
+{
+    return pxRect(twips.left(), twips.top(), twips.width(), twips.height());
+}
+
 Form::Remembered Form::remembered(double twips, int pixels) const
 {
     // A side that did not become the pixels asked for (the system held the

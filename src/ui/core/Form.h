@@ -48,6 +48,7 @@ public:
     int px(double twips) const;
     // A control's rectangle in twips as pixels of this screen.
     QRect pxRect(double left, double top, double width, double height) const;
+    QRect pxRect(const QRectF &twips) const;
     double twipsPerPixel() const;
 
 signals:

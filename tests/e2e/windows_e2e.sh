@@ -1,0 +1,231 @@
+#!/usr/bin/env bash
+# Starts the Windows program from its zip under Wine, as a player would, on
+# the current desktop (DISPLAY, with a window manager; scripts/win64/desktop).
+# A test of the Windows build (ctest -R e2e_windows):
+#
+#   windows_e2e.sh ZIP SCREENSHOTS MAINLAYOUT JETINFO RUNNER...
+#
+# The zip is unpacked into a folder whose path has Chinese characters and
+# blanks, and the program is started from another working folder, with no
+# search path to the build's DLLs. It checks that the main window shows and
+# config.mvd is written at once; that the map list is in pinyin order and
+# choosing a map shows it and reads its scale from info.mvd; that the exam
+# and chat windows open; and that closing the main window ends the program
+# and rewrites config.mvd (one line, CR LF) with the scale of the map chosen
+# last. Then the same program folder, with a Jet 4.0 info.mvd as players
+# have it in place of the SQLCipher store, under another Chinese path:
+# choosing a map takes its scale from the Jet file. Screenshots of the
+# desktop go to SCREENSHOTS.
+#
+# MAINLAYOUT and JETINFO are the build's helpers (tests/e2e), run through
+# RUNNER (the build's Wine runner): where the main window's controls stand,
+# and a Jet info.mvd writer.
+#
+# The clicks go where the window's own figures put its controls. Windows
+# programs find controls through UI Automation instead, but under Wine 8.0
+# that reaches no further than the top-level window: Qt answers for it
+# (its name reads back), but asking for its first child element never
+# returns.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+source "$repo/scripts/win64/common.sh"
+(($# >= 5)) || { echo "usage: windows_e2e.sh ZIP SCREENSHOTS MAINLAYOUT JETINFO RUNNER..." >&2; exit 2; }
+zip=$(realpath "$1")
+shots=$2
+mainlayout=$3
+jetinfo=$4
+shift 4
+runner=("$@")
+mkdir -p "$shots"
+
+fail() {
+  echo "e2e: $*" >&2
+  [ -f "${log:-}" ] && { echo "--- program output:" >&2; tail -n 40 "$log" >&2; }
+  exit 1
+}
+
+# Waits until COMMAND succeeds, for at most SECONDS.
+wait_for() {
+  local what=$1 seconds=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || fail "no $what after $seconds s"
+    sleep 0.2
+  done
+}
+
+visible_window() {
+  xdotool search --onlyvisible --name "$1" | head -n 1 | grep .
+}
+
+shot() {
+  import -window root "$shots/$1.png"
+  echo "screenshot: $shots/$1.png"
+}
+
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run it on a desktop of its own (scripts/win64/desktop)"
+
+work=$(mktemp -d)
+program_pid=""
+cleanup() {
+  if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
+    kill "$program_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+top="$work/马什维尔 试用 (Windows)"
+mkdir -p "$top"
+unzip -q "$zip" -d "$top"
+folder=$(find "$top" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+config="$folder/config.mvd"
+log="$work/program.log"
+
+# The first map in pinyin order among the sample maps (2400 x 1800 pixels,
+# more than the screen), and the last (600 x 450), with its scale (not the
+# 12.4 of a first start).
+first_map=苍澜泽
+last_map=沼泽镇
+scale_of() {
+  local scale
+  scale=$(sed -n "s/^$1,//p" "$repo/data/mapemendation.csv" | tr -d '\r')
+  [ -n "$scale" ] || fail "no scale for $1 in data/mapemendation.csv"
+  echo "$scale"
+}
+last_scale=$(scale_of "$last_map")
+
+# Where the main window's controls stand, in pixels of its client area
+# (the Wine desktop is at 96 dpi): "NAME X Y" a line.
+layout=$("${runner[@]}" "$mainlayout" | tr -d '\r')
+echo "main window layout:" $layout
+click() {
+  local x y
+  read -r x y < <(awk -v name="$1" '$1 == name { print $2, $3 }' <<<"$layout")
+  [ -n "$x" ] || fail "no $1 in the main window's layout"
+  xdotool windowactivate --sync "$main"
+  xdotool mousemove --window "$main" "$x" "$y" click 1
+}
+
+# Starts the program in FOLDER as a player would, from another working
+# folder, with no search path to the build's DLLs; waits for the main
+# window and the map viewer of a first start.
+start_program() {
+  local folder=$1
+  log="$work/program-$((++started)).log"
+  (
+    cd /
+    unset WINEPATH
+    export LC_ALL=zh_CN.UTF-8 WINEQT_FORCE_STDERR_LOGGING=1
+    exec wine "$folder/marshveil.exe"
+  ) >"$log" 2>&1 &
+  program_pid=$!
+  wait_for "main window" 120 visible_window '^Marshveil  Ver'
+  main=$(visible_window '^Marshveil  Ver')
+  wait_for "config.mvd at first start" 30 test -s "$folder/config.mvd"
+  wait_for "map viewer" 30 visible_window '^地图查看器$'
+  viewer=$(visible_window '^地图查看器$')
+  echo "main window $(xdotool getwindowname "$main"); first start wrote: $(tr -d '\r\n' <"$folder/config.mvd")"
+}
+started=0
+
+# The map list takes the first map with the arrow key, once its drop-down
+# is closed again; the viewer then takes the map's size.
+choose_first_map() {
+  local before
+  before=$(xdotool getwindowgeometry "$viewer" | sed -n 's/.*Geometry: //p')
+  click CmoMapList
+  xdotool key --delay 200 Escape Down
+  resized() { [ "$(xdotool getwindowgeometry "$viewer" | sed -n 's/.*Geometry: //p')" != "$before" ]; }
+  wait_for "map shown in the viewer" 30 resized
+  sleep 0.5 # let the picture paint before the screenshot
+}
+
+# Closing the main window ends the program and rewrites config.mvd, which
+# is then one line ending in CR LF, of 15 fields: they are left in `fields`.
+close_program() {
+  local config=$1
+  wmctrl -i -c "$(printf '0x%08x' "$main")"
+  local deadline=$((SECONDS + 60))
+  while kill -0 "$program_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the program did not end within 60 s of closing its main window"
+    sleep 0.2
+  done
+  wait "$program_pid" || true
+  program_pid=""
+  [ "$(tail -c 2 "$config" | od -An -c | tr -d ' ')" = '\r\n' ] ||
+    fail "config.mvd does not end with CR LF: $(od -c "$config" | tail -n 3)"
+  [ "$(wc -l <"$config")" -eq 1 ] || fail "config.mvd is not one line: $(cat -A "$config")"
+  IFS=, read -r -a fields <<<"$(tr -d '\r\n' <"$config")"
+  [ "${#fields[@]}" -eq 15 ] || fail "config.mvd has ${#fields[@]} fields: ${fields[*]}"
+  echo "at close: $(tr -d '\r\n' <"$config")"
+}
+
+win64_wine_prefix
+start_program "$folder"
+shot main-window
+choose_first_map
+shot viewer-with-largest-map
+# Docked at the bottom right (a first start's corner) by the size Windows
+# gave it, which is about the screen's: it reaches the screen's right edge.
+screen_width=$(xdotool getdisplaygeometry | cut -d' ' -f1)
+read -r vx vw < <(xdotool getwindowgeometry "$viewer" |
+  sed -n 's/.*Position: \(-\?[0-9]*\),.*/\1/p; s/.*Geometry: \([0-9]*\)x.*/\1/p' | paste -sd' ')
+right=$((vx + vw))
+((right > screen_width - 16 && right <= screen_width + 16)) ||
+  fail "the viewer with $first_map ends at x $right, not at the screen's right edge ($screen_width)"
+echo "viewer with $first_map: ${vw} px wide, from x $vx to $right"
+# Four further down the list, the last map fits the screen: the viewer is
+# then less than 1000 pixels wide.
+xdotool key --delay 300 Down Down Down Down
+narrow() {
+  local width
+  width=$(xdotool getwindowgeometry "$viewer" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+  [ -n "$width" ] && ((width < 1000))
+}
+wait_for "$last_map shown in the viewer" 30 narrow
+sleep 0.5
+shot viewer-with-map
+
+# The exam button 科考.
+click 'CmdSubProgram(2)'
+wait_for "exam window" 30 visible_window '^科举考试答题器$'
+sleep 0.5
+shot exam-window
+
+# The chat button 聊天.
+click 'CmdSubProgram(1)'
+wait_for "chat window" 30 visible_window '^聊天窗口常用动作$'
+sleep 0.5
+shot chat-window
+
+close_program "$config"
+[ "${fields[8]}" = "\"$last_scale\"" ] ||
+  fail "scale in config.mvd is ${fields[8]}, not \"$last_scale\" of $last_map (last in the list)"
+[ "${fields[1]}" = 1 ] || fail "the exam window is not marked open in config.mvd: ${fields[*]}"
+
+# The same program with a player's Jet 4.0 info.mvd, under another Chinese
+# path: the first map's scale in it differs from the store's, and choosing
+# the map takes the Jet file's.
+first_scale=$(scale_of "$first_map")
+jet_scale=45.5
+[ "$jet_scale" != "$first_scale" ] || fail "the Jet file's scale of $first_map is the store's"
+jet_folder="$work/玩家的资料 (Jet 4.0)/马什维尔"
+mkdir -p "$(dirname "$jet_folder")"
+cp -r "$folder" "$jet_folder"
+rm -f "$jet_folder/config.mvd"
+"${runner[@]}" "$jetinfo" "$work/jet-info.mvd" "$first_map=$jet_scale" "$last_map=$last_scale" ||
+  fail "jetinfo could not write the Jet info.mvd"
+[ "$(head -c 19 "$work/jet-info.mvd" | tail -c 15)" = "Standard Jet DB" ] ||
+  fail "jetinfo wrote no Jet 4.0 file"
+cp "$work/jet-info.mvd" "$jet_folder/info.mvd"
+start_program "$jet_folder"
+choose_first_map
+shot jet-viewer-with-map
+close_program "$jet_folder/config.mvd"
+[ "${fields[8]}" = "\"$jet_scale\"" ] ||
+  fail "scale in config.mvd with the Jet info.mvd is ${fields[8]}, not \"$jet_scale\" of $first_map in it"
+echo "e2e: passed"
