@@ -1,6 +1,7 @@
 // Building info.mvd from CSV sources: pinyin initials, faults named by file
 // and line, no half-written database, dump and check.
 #include "Fixtures.h"
+#include "HostileJet.h"
 #include "store/Connection.h"
 #include "store/Csv.h"
 #include "store/DataBase.h"
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 #ifdef Q_OS_LINUX
@@ -49,6 +52,31 @@ QString missingFileReason()
 // the program and its libraries, not for the records of that test.
 constexpr int kMemoryLimitKiB = 100000;
 
+// A device that hands out at most `step` bytes a read, as a pipe may.
+class ShortReads : public QIODevice {
+public:
+    ShortReads(const QByteArray &data, qint64 step) : m_data(data), m_step(step)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *out, qint64 most) override
+    {
+        const qint64 n = std::min({most, m_step, qint64(m_data.size()) - m_at});
+        std::memcpy(out, m_data.constData() + m_at, std::size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_step;
+    qint64 m_at = 0;
+};
+
 QString writeText(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
 {
     const QString path = dir.filePath(name);
@@ -72,6 +100,10 @@ private Q_SLOTS:
     void csvFaults();
     void csvQuoting();
     void csvRecordsAcrossReads();
+    void csvFromShortReads_data();
+    void csvFromShortReads();
+    void csvFieldsKeepALeadingMark_data();
+    void csvFieldsKeepALeadingMark();
     void buildFillsInitials();
     void badSourceLeavesNoDatabase_data();
     void badSourceLeavesNoDatabase();
@@ -241,6 +273,63 @@ void TestDataTool::csvRecordsAcrossReads()
         QCOMPARE(record.fields[1], QStringLiteral("a \"b\"\r\nc"));
         QCOMPARE(record.line, 2 + 2 * i);
     }
+}
+
+void TestDataTool::csvFromShortReads_data()
+{
+    QTest::addColumn<int>("step");
+    for (int step : {1, 2, 3, 4, 7})
+        QTest::addRow("at most %d bytes a read", step) << step;
+}
+
+void TestDataTool::csvFromShortReads()
+{
+    // Found by the CSV fuzz target: the byte order mark, a CR LF, a pair of
+    // quotes or a UTF-8 sequence split between reads reads the same.
+    QFETCH(int, step);
+    const QByteArray data = "\xEF\xBB\xBF\"name\",note\r\n\"长城\",\"a \"\"b\"\"\r\nc\"\r\n挥手,/hs\n";
+    ShortReads device(data, step);
+    CsvReader reader(device);
+    std::vector<CsvRecord> records;
+    for (CsvRecord record; reader.next(record);)
+        records.push_back(record);
+    QCOMPARE(reader.error(), QString());
+    QCOMPARE(records.size(), std::size_t(3));
+    QCOMPARE(records[0].fields, QStringList({QStringLiteral("name"), QStringLiteral("note")}));
+    QCOMPARE(records[1].fields, QStringList({QStringLiteral("长城"), QStringLiteral("a \"b\"\r\nc")}));
+    QCOMPARE(records[2].fields, QStringList({QStringLiteral("挥手"), QStringLiteral("/hs")}));
+    QCOMPARE(records[2].line, 4);
+}
+
+void TestDataTool::csvFieldsKeepALeadingMark_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<QStringList>("record");
+    const QString mark(QChar(0xFEFF));
+    QTest::newRow("a field that starts with U+FEFF")
+        << QByteArray("h,i\n\xEF\xBB\xBFx,y\n") << QStringList{"h", "i"} << QStringList{mark + "x", "y"};
+    QTest::newRow("a quoted one")
+        << QByteArray("h,i\n\"\xEF\xBB\xBF\",y\n") << QStringList{"h", "i"} << QStringList{mark, "y"};
+    QTest::newRow("one after the file's own")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFh,i\nx,y\n") << QStringList{mark + "h", "i"}
+        << QStringList{"x", "y"};
+}
+
+void TestDataTool::csvFieldsKeepALeadingMark()
+{
+    // Found by the CSV fuzz target: a U+FEFF that starts a field is text,
+    // and was dropped (a dumped name that starts with one lost it when
+    // built again). Only the file's first three bytes are its mark.
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, header);
+    QFETCH(QStringList, record);
+    CsvTable table;
+    QString error;
+    QVERIFY2(Csv::parse(content, table, error), qPrintable(error));
+    QCOMPARE(table.header, header);
+    QCOMPARE(table.records.size(), std::size_t(1));
+    QCOMPARE(table.records[0].fields, record);
 }
 
 void TestDataTool::buildFillsInitials()
@@ -611,6 +700,15 @@ bool jet3File(const QString &path)
     return QFile::copy(QStringLiteral(MARSHVEIL_TEST_DATA "/jet/V1997_no-password.mdb"), path);
 }
 
+// The three tables, their rows all moved to one long row.
+bool jetWithRowsMovedToOneLongRow(const QString &path)
+{
+    QByteArray bytes = HostileJet::threeTables();
+    HostileJet::moveRowsToOneLongRow(bytes, 8);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 // A data tool command run on the Jet file at `path`, with a folder of its
 // own for what it writes; false when it fails, saying why in `message`.
 using JetCommand = std::function<bool(const QString &path, const QString &folder, QString &message)>;
@@ -725,6 +823,11 @@ void TestDataTool::jetErrorsNameFileAndTable_data()
             << FaultyJet(jetWithAPageOverwritten) << command << QStringLiteral("table chat: 数据文件已损坏");
         QTest::addRow("%s: Jet 3", name)
             << FaultyJet(jet3File) << command << QStringLiteral("不支持的数据文件格式 (Jet 3)");
+        // 2,048 rows moved to one row of 4,000 characters: 8 MB of text
+        // from a file of 86 KB.
+        QTest::addRow("%s: rows all moved to one long row", name)
+            << FaultyJet(jetWithRowsMovedToOneLongRow) << command
+            << QStringLiteral("table chat: 数据文件已损坏");
     }
 }
 

@@ -3,6 +3,7 @@
 // the same rows; files that cannot be read fail with a status the player
 // understands; a table is read once while the file stays the same.
 #include "Fixtures.h"
+#include "HostileJet.h"
 #include "store/DataBase.h"
 #include "store/DatabaseKey.h"
 #include "store/JetStore.h"
@@ -119,6 +120,8 @@ private Q_SLOTS:
     void filesThatCannotBeRead();
     void craftedFiles_data();
     void craftedFiles();
+    void hostileFiles_data();
+    void hostileFiles();
     void tableReadOnceWhileTheFileStays();
     void replacedFileSeenByNextQuery();
     void recordSetKeepsItsRows();
@@ -520,6 +523,54 @@ void TestJetStore::craftedFiles()
 
     QString status;
     QVERIFY(!DataBase(dir.path()).RunQuery(Statements::allExam(), status));
+    QCOMPARE(status, QStringLiteral("查询错误:数据文件已损坏"));
+}
+
+void TestJetStore::hostileFiles_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray base = HostileJet::threeTables();
+    QVERIFY(!base.isEmpty());
+
+    // Each definition page belongs to one table: a file with thousands of
+    // catalogue entries on one long definition took gigabytes to open.
+    QByteArray shared = base;
+    HostileJet::setDefinitionOf(shared, 2, 3);
+    QTest::newRow("two tables on one definition page") << shared;
+    QByteArray intoCatalogue = base;
+    HostileJet::put32(intoCatalogue, 3 * HostileJet::kPage + 4, 2);
+    QTest::newRow("a table's definition going on into the catalogue's") << intoCatalogue;
+
+    // Access allows 255 columns.
+    QByteArray wide = base;
+    HostileJet::wideDefinition(wide, 3, 256);
+    QTest::newRow("256 columns") << wide;
+
+    // Forty pages of rows of no columns, in a table of 255: 2.6 million
+    // values, 42 MB as the store keeps them, from a file of 220 KB.
+    QByteArray values = base;
+    HostileJet::wideDefinition(values, 3, 255);
+    HostileJet::addRows(values, 3, QByteArray(2, '\0'), 40);
+    QTest::newRow("more values than the file could hold") << values;
+
+    // A row's number is a byte: rows past the 256th of a page cannot be
+    // pointed at, and were read from the pages after it.
+    QByteArray crowded = base;
+    // Rows of no values: the column count, the start and count of none.
+    HostileJet::addRows(crowded, 3, QByteArray::fromHex("000002000000"), 1, 300);
+    QTest::newRow("a page of 300 rows") << crowded;
+}
+
+void TestJetStore::hostileFiles()
+{
+    QFETCH(QByteArray, file);
+    QTemporaryDir dir;
+    QFile out(dir.filePath(QStringLiteral("info.mvd")));
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+    out.close();
+    QString status;
+    const auto records = DataBase(dir.path()).RunQuery(Statements::allChat(), status);
+    QVERIFY2(!records, qPrintable(status));
     QCOMPARE(status, QStringLiteral("查询错误:数据文件已损坏"));
 }
 

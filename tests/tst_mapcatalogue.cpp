@@ -1,16 +1,20 @@
 // The rules of the map list and of choosing a map, without a window: which
-// files list as which maps, in what order, and the scale that a map's row
-// gives.
+// files list as which maps, in what order, the scale that a map's row
+// gives, and which pictures are refused before they are decoded.
+#include "GifPictures.h"
 #include "maptools/MapCatalogue.h"
 #include "maptools/MapListModel.h"
 #include "maptools/MapScale.h"
+#include "maptools/PictureCheck.h"
 
+#include <QBuffer>
 #include <QTest>
 
 #include <optional>
 
 Q_DECLARE_METATYPE(MapScale::Found)
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(PictureCheck::Verdict)
 
 class TestMapCatalogue : public QObject {
     Q_OBJECT
@@ -25,6 +29,8 @@ private Q_SLOTS:
     void listModelIsReadOnly();
     void scaleAfterChoice_data();
     void scaleAfterChoice();
+    void pictureCheck_data();
+    void pictureCheck();
 };
 
 void TestMapCatalogue::mapNames_data()
@@ -142,6 +148,23 @@ void TestMapCatalogue::scaleAfterChoice()
     QFETCH(std::optional<QString>, rowText);
     QFETCH(QString, scale);
     QCOMPARE(MapScale::afterLookup(QStringLiteral("12.4"), found, rowText), scale);
+}
+
+void TestMapCatalogue::pictureCheck_data()
+{
+    QTest::addColumn<QByteArray>("gif");
+    QTest::addColumn<PictureCheck::Verdict>("verdict");
+    for (const GifPictures::Case &c : GifPictures::cases())
+        QTest::newRow(c.name) << c.gif << c.verdict;
+}
+
+void TestMapCatalogue::pictureCheck()
+{
+    QFETCH(QByteArray, gif);
+    QFETCH(PictureCheck::Verdict, verdict);
+    QBuffer buffer(&gif);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QCOMPARE(PictureCheck::check(buffer), verdict);
 }
 
 QTEST_APPLESS_MAIN(TestMapCatalogue)

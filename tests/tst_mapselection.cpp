@@ -55,6 +55,20 @@ QByteArray hugeGifHeader()
     return gif;
 }
 
+// A GIF of 8191 x 8191 pixels whose frame restores what was under it:
+// within Qt's own limit on a picture, but Qt keeps a copy of the picture
+// for the restoring.
+QByteArray restoringGifHeader()
+{
+    QByteArray gif("GIF89a");
+    gif += QByteArray::fromHex("ff1fff1f") + char(0x80) + char(0) + char(0);
+    gif += QByteArray::fromHex("000000ffffff");
+    gif += QByteArray::fromHex("21f9040c00000000");
+    gif += char(0x2c) + QByteArray::fromHex("00000000ff1fff1f") + char(0);
+    gif += char(2) + QByteArray::fromHex("024401") + char(0) + char(0x3b);
+    return gif;
+}
+
 // The most memory the process has held so far, in KiB.
 long peakMemoryKb()
 {
@@ -377,6 +391,7 @@ void TestMapSelection::badPictures_data()
                                              "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
     QTest::newRow("truncated") << "截断" << sampleMap("苍澜泽.gif").left(300);
     QTest::newRow("header claims 65535 x 65535") << "巨大" << hugeGifHeader();
+    QTest::newRow("8191 x 8191, restoring what is under the frame") << "还原" << restoringGifHeader();
 }
 
 void TestMapSelection::badPictures()

@@ -64,6 +64,12 @@ void TestNumbers::textToInt16_data()
     QTest::newRow("huge") << "1e400" << false << 0;
     QTest::newRow("too small for a double is 0") << "1e-400" << true << 0;
     QTest::newRow("too small and negative is 0") << "-0.5e-330" << true << 0;
+    // Exponents at the ends of a 64-bit integer, with digits that move the
+    // number's size further out.
+    QTest::newRow("huge, exponent the largest long") << "10e9223372036854775807" << false << 0;
+    QTest::newRow("huge, exponent past the largest long") << "10e99999999999999999999" << false << 0;
+    QTest::newRow("tiny, exponent the smallest long") << "0.1e-9223372036854775808" << true << 0;
+    QTest::newRow("tiny, exponent past the smallest long") << "0.01e-99999999999999999999" << true << 0;
     QTest::newRow("full-width digits") << "１２" << false << 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QIODevice>
+#include <QStringDecoder>
 
 namespace {
 
@@ -17,7 +18,17 @@ bool isBlank(const CsvRecord &record)
 bool CsvReader::fill()
 {
     m_buffer.resize(kReadSize);
-    const qint64 got = m_device.read(m_buffer.data(), kReadSize);
+    qint64 got = m_device.read(m_buffer.data(), kReadSize);
+    // The byte order mark is looked for in the first three bytes, however
+    // few of them a read hands out (a pipe may give one at a time).
+    while (!m_started && got > 0 && got < 3) {
+        const qint64 more = m_device.read(m_buffer.data() + got, kReadSize - got);
+        if (more < 0)
+            got = more;
+        if (more <= 0)
+            break;
+        got += more;
+    }
     m_buffer.resize(got > 0 ? qsizetype(got) : 0);
     m_position = 0;
     if (!m_started) {
@@ -45,7 +56,11 @@ bool CsvReader::endField(CsvRecord &record)
         const int line = m_fieldLine + int(QByteArrayView(m_field).first(bad).count('\n'));
         return fail(line, QStringLiteral("not UTF-8 text"));
     }
-    record.fields << QString::fromUtf8(m_field);
+    // A U+FEFF at a field's start is text (QString::fromUtf8 would drop it):
+    // only the file's first bytes are its mark, dropped by fill().
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom
+                                                       | QStringConverter::Flag::Stateless);
+    record.fields << decoder.decode(m_field);
     m_field.clear();
     m_fieldLine = m_line;
     return true;

@@ -1,5 +1,6 @@
 #include "core/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -47,13 +48,16 @@ std::optional<Int> toInt(double value)
 
 // The power of ten of the first significant digit of a number of the shape
 // that parseNumber takes ("0.05" -1, "120" 2, "3e-400" -400); 0 for zero.
-long decimalExponent(const QByteArray &number)
+long long decimalExponent(const QByteArray &number)
 {
-    long exponent = 0;
+    // Any exponent past this many digits' worth decides alone: it is held
+    // there, so that adding the mantissa's digits cannot overflow.
+    constexpr long long kFar = 1LL << 40;
+    long long exponent = 0;
     const int e = int(number.indexOf('e') >= 0 ? number.indexOf('e') : number.indexOf('E'));
     const QByteArray mantissa = e >= 0 ? number.left(e) : number;
     if (e >= 0)
-        exponent = std::strtol(number.constData() + e + 1, nullptr, 10);
+        exponent = std::clamp(std::strtoll(number.constData() + e + 1, nullptr, 10), -kFar, kFar);
     const int point = int(mantissa.indexOf('.'));
     const int integerEnd = point >= 0 ? point : int(mantissa.size());
     for (int i = 0; i < mantissa.size(); ++i) {

@@ -31,6 +31,8 @@ constexpr unsigned char kHeaderKey[4] = {0xC7, 0xDA, 0x39, 0x6B};
 
 // A data page: its row count, then the start of each row with two flags.
 constexpr int kRowCountOffset = 12;
+// A row pointer holds a row's number in a byte.
+constexpr int kMostRows = 256;
 constexpr std::uint16_t kRowOffsetMask = 0x1FFF;
 constexpr std::uint16_t kDeletedRow = 0x8000;
 constexpr std::uint16_t kOverflowRow = 0x4000;
@@ -43,8 +45,9 @@ constexpr int kUsageMapOffset = 55;
 constexpr int kRealIndexesOffset = 63;
 constexpr int kRealIndexSize = 12;
 constexpr int kColumnEntrySize = 25;
-// Access allows 255 columns; a few more stay readable.
-constexpr int kMostColumns = 4096;
+// Access allows 255 columns. (Rows are read column by column: a table of
+// thousands of columns would give millions of values from a few pages.)
+constexpr int kMostColumns = 255;
 
 // A long value (memo) field in a row: its length with the layout, and where
 // it lies.
@@ -247,7 +250,10 @@ std::unique_ptr<File> File::open(const char *data, std::int64_t size, const QStr
 
     // Long values may be read as often as the file is long, and then some.
     file->m_longValueBudget = 4 * size + (std::int64_t(1) << 20);
-    file->m_definitionBudget = 4 * size + (std::int64_t(1) << 20);
+    // So may rows, counting a row's bytes and one for each of its table's
+    // columns: a value takes a byte or more of its row (all but a Boolean,
+    // a bit), so reading every table once comes to twice the file at most.
+    file->m_rowBudget = 2 * size + (std::int64_t(1) << 20);
     if (!file->readCatalogue(error))
         return nullptr;
     return file;
@@ -280,7 +286,7 @@ bool File::rowAt(std::uint32_t pointer, const unsigned char *&bytes, int &length
     if (!p || p[0] != kDataPage)
         return false;
     const int rows = u16(p + kRowCountOffset);
-    if (row >= rows || kRowCountOffset + 2 + 2 * rows > kPageSize)
+    if (row >= rows || rows > kMostRows)
         return false;
     const int start = u16(p + kRowCountOffset + 2 + 2 * row) & kRowOffsetMask;
     const int end =
@@ -301,22 +307,20 @@ const Table *File::table(const QString &name) const
     return nullptr;
 }
 
-bool File::readDefinition(std::uint32_t first, Table &table, Error &error) const
+bool File::readDefinition(std::uint32_t first, Table &table, std::vector<bool> &taken,
+                          Error &error) const
 {
     // The definition may go on over further pages, each after its header.
+    // A page belongs to one table's definition: a chain that comes back on
+    // itself or runs into another table's is damage.
     QByteArray definition;
-    std::unordered_set<std::uint32_t> seen;
     for (std::uint32_t number = first; number != 0;) {
         const unsigned char *p = page(number);
-        if (!p || p[0] != kDefinitionPage || !seen.insert(number).second) {
+        if (!p || p[0] != kDefinitionPage || taken[number]) {
             error = damaged(QStringLiteral("table definition page %1").arg(number));
             return false;
         }
-        m_definitionBudget -= kPageSize;
-        if (m_definitionBudget < 0) {
-            error = damaged(QStringLiteral("table definitions read over and over"));
-            return false;
-        }
+        taken[number] = true;
         const char *bytes = reinterpret_cast<const char *>(p);
         if (definition.isEmpty())
             definition.append(bytes, kPageSize);
@@ -422,7 +426,9 @@ bool File::ownedPages(const Table &table, std::vector<std::uint32_t> &pages, Err
                                     .arg(number));
                 return false;
             }
-            addBits(p + 4, kPageSize - 4, m * perMapPage);
+            // A stretch past the file's end has no page of it.
+            if (m * perMapPage < m_pageCount)
+                addBits(p + 4, kPageSize - 4, m * perMapPage);
         }
     } else {
         error = damaged(QStringLiteral("table %1: usage map of kind %2").arg(table.name).arg(map[0]));
@@ -433,9 +439,10 @@ bool File::ownedPages(const Table &table, std::vector<std::uint32_t> &pages, Err
 
 bool File::readCatalogue(Error &error)
 {
+    std::vector<bool> taken(m_pageCount);
     Table catalogue;
     catalogue.name = QStringLiteral("MSysObjects");
-    if (!readDefinition(kCataloguePage, catalogue, error))
+    if (!readDefinition(kCataloguePage, catalogue, taken, error))
         return false;
     const int id = catalogue.columnIndex(QStringLiteral("Id"));
     const int name = catalogue.columnIndex(QStringLiteral("Name"));
@@ -475,7 +482,7 @@ bool File::readCatalogue(Error &error)
     for (const Entry &entry : entries) {
         Table table;
         table.name = entry.name;
-        if (!readDefinition(entry.page, table, error)) {
+        if (!readDefinition(entry.page, table, taken, error)) {
             error.detail = QStringLiteral("table %1: %2").arg(entry.name, error.detail);
             return false;
         }
@@ -497,7 +504,7 @@ bool File::forEachRow(const Table &table, const std::function<bool(const Row &)>
         if (!p || p[0] != kDataPage || u32(p + 4) != table.definitionPage)
             continue;
         const int rows = u16(p + kRowCountOffset);
-        if (kRowCountOffset + 2 + 2 * rows > kPageSize) {
+        if (rows > kMostRows) {
             error = damaged(QStringLiteral("table %1: page %2: row count")
                                 .arg(table.name)
                                 .arg(number));
@@ -524,6 +531,14 @@ bool File::forEachRow(const Table &table, const std::function<bool(const Row &)>
                                         .arg(r));
                     return false;
                 }
+            }
+            // A file whose rows all move to one long row, or whose table has
+            // many columns and rows of a few bytes, would give far more than
+            // it holds.
+            m_rowBudget -= length + std::int64_t(table.columns.size());
+            if (m_rowBudget < 0) {
+                error = damaged(QStringLiteral("table %1: rows read over and over").arg(table.name));
+                return false;
             }
             // The number of columns, the null mask at the end and, when the
             // table has variable columns, their offsets before it.

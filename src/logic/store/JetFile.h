@@ -163,7 +163,10 @@ private:
     const unsigned char *page(std::uint32_t number) const;
     // The bytes of row `pointer` (page << 8 | row) as stored, or false.
     bool rowAt(std::uint32_t pointer, const unsigned char *&bytes, int &length) const;
-    bool readDefinition(std::uint32_t page, Table &table, Error &error) const;
+    // Reads the definition that starts at `page`, marking its pages in
+    // `taken` (one flag a page of the file); a page already taken is damage.
+    bool readDefinition(std::uint32_t page, Table &table, std::vector<bool> &taken,
+                        Error &error) const;
     bool ownedPages(const Table &table, std::vector<std::uint32_t> &pages, Error &error) const;
     bool readCatalogue(Error &error);
     bool longValue(const unsigned char *field, int length, QByteArray &out, Error &error) const;
@@ -175,10 +178,12 @@ private:
     QByteArray m_pageKey; // 4 bytes when the pages are encoded, else empty
     mutable std::vector<QByteArray> m_decoded; // decoded pages, when encoded
     std::vector<Table> m_tables;
-    // Long-value and table-definition bytes that may still be read, against
-    // files whose rows all point at one long chain.
+    // Long-value bytes that may still be read, against files whose rows all
+    // point at one long chain.
     mutable std::int64_t m_longValueBudget = 0;
-    mutable std::int64_t m_definitionBudget = 0;
+    // Row bytes and values that may still be read, against files whose rows
+    // all move to one long row or hold none of a wide table's columns.
+    mutable std::int64_t m_rowBudget = 0;
 };
 
 } // namespace Jet

@@ -25,6 +25,15 @@ namespace {
 // Jet's own limit on a file's size.
 constexpr qint64 kLargestFile = qint64(2) << 30;
 
+// The most memory a table kept from a file of `size` bytes may take. A real
+// file's rows come to a few times its size at most; a file made to
+// multiply its values (rows of a few bytes in a table of many columns, rows
+// moved to one place) comes to much more, and is refused as damaged.
+qint64 keptTableBudget(qint64 size)
+{
+    return 8 * size + (qint64(32) << 20);
+}
+
 // A value as kept: a number, or a text in the table's buffer of texts.
 struct Cell {
     FieldValue::Type type = FieldValue::Type::Null;
@@ -304,9 +313,10 @@ Cell cellOf(const Jet::Value &value, QByteArray &texts)
     return cell;
 }
 
-// Reads the whole of a table from the file.
+// Reads the whole of a table from the file, taking no more memory than
+// `budget` bytes.
 std::shared_ptr<const StoredTable> readTable(const Jet::File &file, const QString &name,
-                                             QString &error)
+                                             qint64 budget, QString &error)
 {
     const Jet::Table *table = file.table(name);
     if (!table) {
@@ -360,6 +370,12 @@ std::shared_ptr<const StoredTable> readTable(const Jet::File &file, const QStrin
                 stored->cells.push_back(cellOf(value, stored->texts));
             }
             ++stored->rows;
+            if (qint64(stored->cells.size() * sizeof(Cell)) + stored->texts.size() > budget) {
+                fault = Jet::Error{Jet::Fault::Damaged,
+                                   QStringLiteral("table %1: more values than the file holds").arg(name)};
+                failed = true;
+                return false;
+            }
             return true;
         },
         fault);
@@ -633,7 +649,7 @@ std::shared_ptr<const StoredTable> tableOf(const QString &path, const QString &p
         return nullptr;
     }
     ++c.tablesRead;
-    auto table = readTable(*jet, name, error);
+    auto table = readTable(*jet, name, keptTableBudget(identity.size), error);
     if (!table) {
         c.tableErrors[key] = error;
         return nullptr;

@@ -1,9 +1,9 @@
 #include "maptools/PictureBox.h"
 
 #include "maptools/MapMath.h"
+#include "maptools/MapPicture.h"
 #include "core/Twips.h"
 
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -79,11 +79,8 @@ PictureBox::PictureBox(QWidget *parent)
 
 bool PictureBox::loadPicture(const QString &path)
 {
-    QImageReader::setAllocationLimit(kAllocationLimitMb);
-    QImageReader reader(path, "gif");
-    reader.setDecideFormatFromContent(false);
-    QImage image;
-    if (!reader.read(&image) || image.isNull())
+    const QImage image = MapPicture::read(path);
+    if (image.isNull())
         return false;
     setPicture(image);
     return true;

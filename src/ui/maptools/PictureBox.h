@@ -15,8 +15,9 @@ class PictureBox : public QFrame {
 public:
     explicit PictureBox(QWidget *parent = nullptr);
 
-    // Loads the first frame of a GIF file and sizes the box to it. A missing,
-    // unreadable or oversized file leaves the old picture and returns false.
+    // Loads the first frame of a GIF file (MapPicture::read) and sizes the
+    // box to it. A missing, unreadable or oversized file leaves the old
+    // picture and returns false.
     bool loadPicture(const QString &path);
     void setPicture(const QImage &picture);
     const QImage &picture() const { return m_picture; }
@@ -30,8 +31,6 @@ public:
     float Height() const;
 
     static constexpr int kBorder = 2;
-    // Pictures larger than this many megabytes of decoded pixels are refused.
-    static constexpr int kAllocationLimitMb = 256;
 
 signals:
     // The pointer moved over the picture; position in twips of picture.

@@ -1,0 +1,91 @@
+// What the two store targets share: the input written as info.mvd in a
+// folder of its own, the program's statements run on it through the query
+// runner, and the checks that the runner left the folder as it was.
+#pragma once
+
+#include "store/Connection.h"
+#include "store/DataBase.h"
+#include "store/JetStore.h"
+#include "store/Statements.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace StoreFuzz {
+
+[[noreturn]] inline void fail(const char *what)
+{
+    std::fprintf(stderr, "store: %s\n", what);
+    std::abort();
+}
+
+// Writes `bytes` as info.mvd in `folder`, alone there, and forgets the Jet
+// tables read so far (a file with a Jet header is read as one).
+inline QString writeInfo(const QTemporaryDir &folder, const QByteArray &bytes)
+{
+    QDir dir(folder.path());
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
+        dir.remove(name);
+    const QString path = dir.filePath(QStringLiteral("info.mvd"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        fail("cannot write info.mvd");
+    JetStore::forget();
+    return path;
+}
+
+inline const std::vector<Query> &statements()
+{
+    static const std::vector<Query> list = {
+        Statements::allChat(),
+        Statements::allExam(),
+        Statements::chatByName(QStringLiteral("微笑")),
+        Statements::chatByInitials(QStringLiteral("w")),
+        Statements::chatByInitials(QStringLiteral("a_%")),
+        Statements::examByQuestion(QStringLiteral("长安城有几个城门？")),
+        Statements::examByInitials(QStringLiteral("C")),
+        Statements::mapEmendation(QStringLiteral("长安城")),
+        {QStringLiteral("select * from MapEmendation where MapName='洛阳'"), {}},
+    };
+    return list;
+}
+
+// Each statement's answer, counted, every row and column read as text.
+inline void runStatements(const DataBase &db)
+{
+    for (const Query &query : statements()) {
+        QString status;
+        RecordsetPtr records = db.RunQuery(query, status);
+        if (!records)
+            continue;
+        records->RecordCount();
+        const int columns = records->columnCount();
+        for (; !records->isEOF(); records->MoveNext()) {
+            for (int c = 0; c <= columns; ++c) {
+                if (const auto value = records->Fields(c))
+                    value->toDisplayText();
+            }
+        }
+        records->Close();
+    }
+}
+
+// No connection left open, nothing written: info.mvd as it was, and
+// nothing beside it (no journal, no WAL).
+inline void checkUntouched(const QTemporaryDir &folder, const QString &path, const QByteArray &bytes)
+{
+    if (Connection::openCount() != 0)
+        fail("a connection stays open");
+    if (QDir(folder.path()).entryList(QDir::Files | QDir::Hidden) != QStringList{QStringLiteral("info.mvd")})
+        fail("a file was made beside info.mvd");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytes)
+        fail("info.mvd was changed");
+}
+
+} // namespace StoreFuzz
