@@ -5,27 +5,7 @@
 // those checks with plain files. The same checks as there afterwards.
 #include "storefuzz.h"
 
-#include <cstdint>
-#include <memory>
-
-namespace {
-std::unique_ptr<QTemporaryDir> scratch;
-}
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    scratch = std::make_unique<QTemporaryDir>();
-    if (!scratch->isValid())
-        StoreFuzz::fail("no scratch folder");
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArray input =
-        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QString path = StoreFuzz::writeInfo(*scratch, input);
-    StoreFuzz::runStatements(DataBase(scratch->path()));
-    StoreFuzz::checkUntouched(*scratch, path, input);
-    return 0;
+    return StoreFuzz::testOne(data, size, [](const QString &folder) { return DataBase(folder); });
 }

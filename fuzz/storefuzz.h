@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -86,6 +87,23 @@ inline void checkUntouched(const QTemporaryDir &folder, const QString &path, con
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytes)
         fail("info.mvd was changed");
+}
+
+// One input: written as info.mvd in a scratch folder kept for the run, every
+// statement answered by the store that `open` makes for that folder, then
+// the checks.
+template <typename Open>
+int testOne(const std::uint8_t *data, std::size_t size, Open open)
+{
+    static QTemporaryDir scratch;
+    if (!scratch.isValid())
+        fail("no scratch folder");
+    const QByteArray input =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString path = writeInfo(scratch, input);
+    runStatements(open(scratch.path()));
+    checkUntouched(scratch, path, input);
+    return 0;
 }
 
 } // namespace StoreFuzz
