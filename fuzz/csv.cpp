@@ -5,6 +5,7 @@
 // a CR LF or a UTF-8 sequence split between two reads); every record read
 // is written by formatRecord() as a line that reads back as the same fields;
 // and the UTF-8 check agrees with Qt's decoder.
+#include "ShortReads.h"
 #include "store/Csv.h"
 
 #include <QBuffer>
@@ -16,31 +17,6 @@
 #include <cstdlib>
 
 namespace {
-
-// A device that hands out at most `step` bytes a read.
-class Trickle : public QIODevice {
-public:
-    Trickle(const QByteArray &data, qint64 step) : m_data(data), m_step(step)
-    {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *out, qint64 most) override
-    {
-        const qint64 n = std::min({most, m_step, qint64(m_data.size()) - m_at});
-        std::copy_n(m_data.constData() + m_at, n, out);
-        m_at += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    const QByteArray &m_data;
-    qint64 m_step;
-    qint64 m_at = 0;
-};
 
 struct Reading {
     std::vector<CsvRecord> records;
@@ -118,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     whole.setData(input);
     whole.open(QIODevice::ReadOnly);
     const Reading all = readAll(whole);
-    Trickle trickle(input, 1 + qint64(size % 7));
+    ShortReads trickle(input, 1 + qint64(size % 7));
     if (!same(all, readAll(trickle)))
         fail("the records depend on how the bytes arrive", input);
 

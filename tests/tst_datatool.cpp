@@ -2,6 +2,7 @@
 // and line, no half-written database, dump and check.
 #include "Fixtures.h"
 #include "HostileJet.h"
+#include "ShortReads.h"
 #include "store/Connection.h"
 #include "store/Csv.h"
 #include "store/DataBase.h"
@@ -18,7 +19,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 
 #ifdef Q_OS_LINUX
@@ -51,31 +51,6 @@ QString missingFileReason()
 // The address space the data tool gets in lackOfMemoryIsReported: room for
 // the program and its libraries, not for the records of that test.
 constexpr int kMemoryLimitKiB = 100000;
-
-// A device that hands out at most `step` bytes a read, as a pipe may.
-class ShortReads : public QIODevice {
-public:
-    ShortReads(const QByteArray &data, qint64 step) : m_data(data), m_step(step)
-    {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *out, qint64 most) override
-    {
-        const qint64 n = std::min({most, m_step, qint64(m_data.size()) - m_at});
-        std::memcpy(out, m_data.constData() + m_at, std::size_t(n));
-        m_at += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_data;
-    qint64 m_step;
-    qint64 m_at = 0;
-};
 
 QString writeText(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
 {
