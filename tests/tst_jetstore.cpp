@@ -126,6 +126,7 @@ private Q_SLOTS:
     void replacedFileSeenByNextQuery();
     void recordSetKeepsItsRows();
     void otherColumnsInAnyOrder();
+    void fileWithoutPasswordOpens();
 
 private:
     QTemporaryDir m_dir;
@@ -671,6 +672,26 @@ void TestJetStore::otherColumnsInAnyOrder()
                  {QStringLiteral("chatinfo"), QStringLiteral("chatcode"), QStringLiteral("chatpy")});
     QCOMPARE(describe(result),
              QStringLiteral("查询到2 条记录\n挥手|/hs|hs\n鞠躬|/jg|jg"));
+}
+
+void TestJetStore::fileWithoutPasswordOpens()
+{
+    // A file that no one protected is read whatever the program's password.
+    using T = JetWriter::ColumnType;
+    JetWriter::Table chat{QStringLiteral("chat"),
+                          {{QStringLiteral("chatinfo"), T::Text},
+                           {QStringLiteral("chatcode"), T::Text},
+                           {QStringLiteral("chatpy"), T::Text}},
+                          {}};
+    chat.rows.push_back({{QStringLiteral("挥手"), QStringLiteral("/hs"), QStringLiteral("hs")}});
+    QTemporaryDir dir;
+    JetWriter::Options options;
+    options.password = QString();
+    QVERIFY(JetWriter::write(dir.filePath(QStringLiteral("info.mvd")), {chat}, options));
+    const Result result =
+        resultOf(DataBase(dir.path()), Statements::allChat(),
+                 {QStringLiteral("chatinfo"), QStringLiteral("chatcode"), QStringLiteral("chatpy")});
+    QCOMPARE(describe(result), QStringLiteral("查询到1 条记录\n挥手|/hs|hs"));
 }
 
 QTEST_APPLESS_MAIN(TestJetStore)
