@@ -20,6 +20,7 @@
 #include "lookup/FrmExam.h"
 #include "lookup/LookupComboBox.h"
 #include "store/JetStore.h"
+#include "store/KeptTables.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,7 +41,7 @@ void firstListing(benchmark::State &state, FormSlot<Window> App::*slot)
     for (auto _ : state) {
         state.PauseTiming();
         (app.*slot).discard();
-        JetStore::forget();
+        KeptTables::forget();
         QCoreApplication::processEvents();
         state.ResumeTiming();
 

@@ -9,6 +9,7 @@
 #include "store/DatabaseKey.h"
 #include "store/JetFile.h"
 #include "store/JetStore.h"
+#include "store/KeptTables.h"
 #include "store/Statements.h"
 
 #include <QFile>
@@ -117,8 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
     }
     file.close();
-    JetStore::forget();
+    KeptTables::forget();
     runStatements(path, password);
-    JetStore::forget();
+    KeptTables::forget();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "store/Connection.h"
 #include "store/DataBase.h"
 #include "store/JetStore.h"
+#include "store/KeptTables.h"
 #include "store/Statements.h"
 
 #include <QDir>
@@ -36,7 +37,7 @@ inline QString writeInfo(const QTemporaryDir &folder, const QByteArray &bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         fail("cannot write info.mvd");
-    JetStore::forget();
+    KeptTables::forget();
     return path;
 }
 

@@ -7,6 +7,7 @@
 #include "store/DataBase.h"
 #include "store/DatabaseKey.h"
 #include "store/JetStore.h"
+#include "store/KeptTables.h"
 #include "store/SqlLike.h"
 #include "store/Statements.h"
 
@@ -577,16 +578,16 @@ void TestJetStore::hostileFiles()
 
 void TestJetStore::tableReadOnceWhileTheFileStays()
 {
-    JetStore::forget();
+    KeptTables::forget();
     const DataBase db(m_jet);
-    const int before = JetStore::tablesRead();
+    const int before = KeptTables::tablesRead();
     for (int i = 0; i < 3; ++i) {
         QVERIFY(db.RunQuery(Statements::allChat()));
         QVERIFY(db.RunQuery(Statements::chatByInitials(QStringLiteral("h"))));
     }
-    QCOMPARE(JetStore::tablesRead() - before, 1);
+    QCOMPARE(KeptTables::tablesRead() - before, 1);
     QVERIFY(db.RunQuery(Statements::allExam()));
-    QCOMPARE(JetStore::tablesRead() - before, 2);
+    QCOMPARE(KeptTables::tablesRead() - before, 2);
 }
 
 void TestJetStore::replacedFileSeenByNextQuery()

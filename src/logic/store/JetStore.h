@@ -1,18 +1,10 @@
 // The program's queries answered from a Jet 4.0 info.mvd.
 //
 // A Jet file has no index in the program's text order, so its tables are
-// not read afresh at every query: each table the queries need is read once,
-// put in order once, and kept in memory for as long as the file stays the
-// same file. The file is looked at at every query (its size, its time of
-// change and its first page), so a file replaced between two queries is
-// read anew by the second. Nothing keeps the file open between queries.
-//
-// The statements are those of Statements (or the same texts with the value
-// in quotes); any other SQL text fails. They give the rows, in the order,
-// that the SQLite store gives for them: names and questions in the
-// program's collation, ties by the other two columns (the second byte for
-// byte, the third without regard to case) and then by their place in the
-// file; "=" compares in the collation, LIKE as SQLite's does.
+// not read afresh at every query: they are kept (see KeptTables), each read
+// from the file and put in order once. The statements are those of
+// Statements (or the same texts with the value in quotes); any other SQL
+// text fails.
 #pragma once
 
 #include "store/FieldValue.h"
@@ -41,11 +33,5 @@ FieldValue numberOf(const Jet::Value &value);
 // A value's text as the queries give it: a text as it is, a number in the
 // program's general form; nothing for null.
 std::optional<QString> textOf(const Jet::Value &value);
-
-// Forgets every table read so far.
-void forget();
-
-// How many times a table has been read from a file: for tests of the cache.
-int tablesRead();
 
 } // namespace JetStore
