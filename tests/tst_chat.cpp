@@ -61,7 +61,7 @@ private Q_SLOTS:
     void rowWithNothingToShowFurtherOn();
     void listsAsAssistiveTechnologySeesThem_data();
     void listsAsAssistiveTechnologySeesThem();
-    void recordSetHeldUntilRefillOrClose() { recordSetHeldUntilRefillOrCloseCase(); }
+    void dataFileNotHeldByLists() { dataFileNotHeldByListsCase(); }
     void replacedDataFileSeenByNextKey_data() { replacedDataFileRows(); }
     void replacedDataFileSeenByNextKey() { replacedDataFileSeenByNextKeyCase(); }
 

@@ -70,7 +70,7 @@ private Q_SLOTS:
     void listsAsAssistiveTechnologySeesThem();
     void examSelectionAsAssistiveTechnologySeesIt_data();
     void examSelectionAsAssistiveTechnologySeesIt();
-    void recordSetHeldUntilRefillOrClose() { recordSetHeldUntilRefillOrCloseCase(); }
+    void dataFileNotHeldByLists() { dataFileNotHeldByListsCase(); }
     void replacedDataFileSeenByNextKey_data() { replacedDataFileRows(); }
     void replacedDataFileSeenByNextKey() { replacedDataFileSeenByNextKeyCase(); }
 

@@ -123,6 +123,7 @@ private Q_SLOTS:
     void craftedFiles();
     void hostileFiles_data();
     void hostileFiles();
+    void tableReadOnceWhileTheFileStays_data();
     void tableReadOnceWhileTheFileStays();
     void replacedFileSeenByNextQuery();
     void recordSetKeepsItsRows();
@@ -233,12 +234,15 @@ void TestJetStore::sameRowsFromEitherStore()
 {
     QFETCH(Query, query);
     QFETCH(QStringList, columns);
-    const Result fromSqlite = resultOf(DataBase(m_sqlite), query, columns);
-    const Result fromJet = resultOf(DataBase(m_jet), query, columns);
+    // SQLite itself, the same file's tables kept in memory, and the Jet file.
+    const Result fromSqlite = resultOf(DataBase(m_sqlite).direct(), query, columns);
     QVERIFY2(fromSqlite.found, qPrintable(fromSqlite.status));
-    QVERIFY2(fromJet.found, qPrintable(fromJet.status));
-    QCOMPARE(fromJet.bof, fromSqlite.bof);
-    QCOMPARE(describe(fromJet), describe(fromSqlite));
+    for (const QString &folder : {m_sqlite, m_jet}) {
+        const Result other = resultOf(DataBase(folder), query, columns);
+        QVERIFY2(other.found, qPrintable(other.status));
+        QCOMPARE(other.bof, fromSqlite.bof);
+        QCOMPARE(describe(other), describe(fromSqlite));
+    }
 }
 
 void TestJetStore::otherStatementsFail_data()
@@ -576,10 +580,18 @@ void TestJetStore::hostileFiles()
     QCOMPARE(status, QStringLiteral("查询错误:数据文件已损坏"));
 }
 
+void TestJetStore::tableReadOnceWhileTheFileStays_data()
+{
+    QTest::addColumn<bool>("jet");
+    QTest::newRow("Jet") << true;
+    QTest::newRow("SQLite") << false;
+}
+
 void TestJetStore::tableReadOnceWhileTheFileStays()
 {
+    QFETCH(bool, jet);
     KeptTables::forget();
-    const DataBase db(m_jet);
+    const DataBase db(jet ? m_jet : m_sqlite);
     const int before = KeptTables::tablesRead();
     for (int i = 0; i < 3; ++i) {
         QVERIFY(db.RunQuery(Statements::allChat()));

@@ -4,6 +4,7 @@
 #include "store/Connection.h"
 #include "store/DataBase.h"
 #include "store/DatabaseKey.h"
+#include "store/KeptTables.h"
 #include "store/Statements.h"
 
 #include "store/Schema.h"
@@ -61,7 +62,8 @@ bool makeDatabase(const QString &path, bool encrypted, const QString &sql)
     if (encrypted) {
         connection = Schema::createDatabase(path, DatabaseKey::password(), error);
         db = connection ? connection->handle() : nullptr;
-    } else if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) {
+    } else if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK
+               || !Collation::registerOn(db)) {
         sqlite3_close(db);
         db = nullptr;
     }
@@ -192,6 +194,8 @@ private Q_SLOTS:
     void folderNames();
     void craftedFiles_data();
     void craftedFiles();
+    void tablesKeptOnlyAsMade_data();
+    void tablesKeptOnlyAsMade();
     void statementsThatReachOut_data();
     void statementsThatReachOut();
 
@@ -964,4 +968,101 @@ void TestStore::statementsThatReachOut()
 }
 
 QTEST_APPLESS_MAIN(TestStore)
+void TestStore::tablesKeptOnlyAsMade_data()
+{
+    QTest::addColumn<QString>("sql"); // makes a plain file's chat table
+    QTest::addColumn<bool>("kept");
+
+    // Rows that sort otherwise byte for byte than in the collation, and
+    // compare otherwise with and without regard to case.
+    const QString rows = QStringLiteral(
+        "INSERT INTO chat VALUES('ab','/1','hs'),('AB','/2','Hs'),('挥手','/3','hs'),"
+        "('一','/4','y'),(NULL,'/5','hx'),('Ab','/2','hS'),('b','/6',NULL);");
+    const QString made = QStringLiteral(
+        "CREATE TABLE chat(chatinfo TEXT COLLATE PINYIN, chatcode TEXT, chatpy TEXT COLLATE NOCASE);");
+    QTest::newRow("as the data tool makes it") << made + rows << true;
+    QTest::newRow("with more columns, and indexes")
+        << QStringLiteral("CREATE TABLE chat(x, chatpy TEXT COLLATE NOCASE, chatcode TEXT,"
+                          " chatinfo TEXT COLLATE PINYIN, y);"
+                          "CREATE INDEX i ON chat(chatinfo, chatcode, chatpy);"
+                          "INSERT INTO chat(chatinfo, chatcode, chatpy) VALUES('ab','/1','hs'),"
+                          "('AB','/2','Hs'),('挥手','/3','hs');")
+        << true;
+    QTest::newRow("names without the collation")
+        << QStringLiteral("CREATE TABLE chat(chatinfo TEXT, chatcode TEXT, chatpy TEXT COLLATE NOCASE);") + rows
+        << false;
+    QTest::newRow("letters with regard to case")
+        << QStringLiteral("CREATE TABLE chat(chatinfo TEXT COLLATE PINYIN, chatcode TEXT, chatpy TEXT);") + rows
+        << false;
+    QTest::newRow("codes without regard to case")
+        << QStringLiteral("CREATE TABLE chat(chatinfo TEXT COLLATE PINYIN, chatcode TEXT COLLATE NOCASE,"
+                          " chatpy TEXT COLLATE NOCASE);") + rows
+        << false;
+    QTest::newRow("a number among the names, which have no type")
+        << QStringLiteral("CREATE TABLE chat(chatinfo COLLATE PINYIN, chatcode TEXT,"
+                          " chatpy TEXT COLLATE NOCASE);") + rows
+               + QStringLiteral("INSERT INTO chat VALUES(12,'/7','hs');")
+        << false;
+    QTest::newRow("a number made text by the column's type")
+        << made + rows + QStringLiteral("INSERT INTO chat VALUES(12,'/7','hs');") << true;
+    QTest::newRow("a blob among the codes")
+        << made + rows + QStringLiteral("INSERT INTO chat VALUES('c',x'00ff','hs');") << false;
+    QTest::newRow("without rowid")
+        << QStringLiteral("CREATE TABLE chat(chatinfo TEXT COLLATE PINYIN, chatcode TEXT,"
+                          " chatpy TEXT COLLATE NOCASE, PRIMARY KEY(chatcode)) WITHOUT ROWID;"
+                          "INSERT INTO chat VALUES('ab','/1','hs');")
+        << false;
+    QTest::newRow("a column missing")
+        << QStringLiteral("CREATE TABLE chat(chatinfo TEXT COLLATE PINYIN, chatcode TEXT);"
+                          "INSERT INTO chat VALUES('ab','/1');")
+        << false;
+}
+
+void TestStore::tablesKeptOnlyAsMade()
+{
+    // The chat table is kept in memory only when it compares there as in
+    // the file; either way every statement gives what SQLite gives.
+    QFETCH(QString, sql);
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    QVERIFY(makeDatabase(dir.filePath(QStringLiteral("info.mvd")), false, sql));
+    const DataBase db = DataBase::unencrypted(dir.path());
+    KeptTables::forget();
+    const int before = KeptTables::tablesRead();
+    const QList<Query> queries = {
+        Statements::allChat(),
+        Statements::chatByName(QStringLiteral("ab")),
+        Statements::chatByName(QStringLiteral("一")),
+        Statements::chatByInitials(QStringLiteral("h")),
+        Statements::chatByInitials(QStringLiteral("HS")),
+        Statements::chatByInitials(QString()),
+        Query{QStringLiteral("select * from chat where chatinfo='ab' "
+                             "order by chatcode asc, chatpy asc, rowid asc"),
+              {}},
+    };
+    for (const Query &query : queries) {
+        QString status, directStatus;
+        RecordsetPtr records = db.RunQuery(query, status);
+        RecordsetPtr direct = db.direct().RunQuery(query, directStatus);
+        QCOMPARE(status, directStatus);
+        QCOMPARE(bool(records), bool(direct));
+        QStringList got, wanted;
+        for (; records && !records->isEOF(); records->MoveNext()) {
+            QStringList row;
+            for (const char *column : {"chatinfo", "chatcode", "chatpy"})
+                row << records->Fields(QString::fromLatin1(column))->toDisplayText();
+            got << row.join(QLatin1Char('|'));
+        }
+        for (; direct && !direct->isEOF(); direct->MoveNext()) {
+            QStringList row;
+            for (const char *column : {"chatinfo", "chatcode", "chatpy"})
+                row << direct->Fields(QString::fromLatin1(column))->toDisplayText();
+            wanted << row.join(QLatin1Char('|'));
+        }
+        QCOMPARE(got, wanted);
+    }
+    QCOMPARE(KeptTables::tablesRead() - before, kept ? 1 : 0);
+    QCOMPARE(Connection::openCount(), 0);
+}
+
 #include "tst_store.moc"

@@ -27,7 +27,8 @@ sqlcipher_key() {
 # extension loading, JSON, full-text search or R-tree, and a schema's
 # functions are not trusted: a database file from a stranger finds no code
 # there to reach. Memory statistics stay on for the heap limit of the
-# program's connections. The key is in every copy of the program, so
+# program's connections; a column's declared collation can be asked for
+# (the program keeps a table in memory only when it is its own). The key is in every copy of the program, so
 # keeping SQLCipher's buffers out of swap (mlock, a system call and a split
 # memory map for each buffer of each connection) protects nothing.
 sqlcipher_options=(
@@ -35,7 +36,7 @@ sqlcipher_options=(
   -DSQLCIPHER_OMIT_DEFAULT_LOGGING -DOMIT_MEMLOCK
   -DSQLITE_THREADSAFE=1 -DSQLITE_DEFAULT_MEMSTATUS=1
   -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_JSON -DSQLITE_TRUSTED_SCHEMA=0
-  -DSQLITE_SECURE_DELETE -DSQLITE_MAX_SCHEMA_RETRY=25
+  -DSQLITE_SECURE_DELETE -DSQLITE_MAX_SCHEMA_RETRY=25 -DSQLITE_ENABLE_COLUMN_METADATA
 )
 
 sqlcipher_build() {

@@ -206,94 +206,47 @@ void LookupTest::tearDownProgram()
     env.reset();
 }
 
-void LookupTest::recordSetHeldUntilRefillOrCloseCase()
+void LookupTest::dataFileNotHeldByListsCase()
 {
     QVERIFY(replaceFixtureDatabase(env->folder, manyRows(2 * ListRows::kBatch, QString())));
-    showWindow();
+    TextListView *list = showWindow();
     QComboBox *combo = box();
-    // Loading reads every row for the drop-down list and lets go.
-    QCOMPARE(Connection::openCount(), 0);
-    // A long list holds its record set while rows are left to take...
-    emptyBox(combo);
-    QCOMPARE(Connection::openCount(), 1);
     const QString file = env->programFile(QStringLiteral("info.mvd"));
-    const std::optional<bool> heldWhileReading = fileHeldOpen(file);
-    // ...until it is refilled: the next one takes its place.
-    emptyBox(combo);
-    QCOMPARE(Connection::openCount(), 1);
-    // A short list is read to its end at once.
-    typeInto(combo, oneRow());
+    // The lists read the table kept in memory: not even a long list still
+    // taking rows holds a connection, or the file open.
     QCOMPARE(Connection::openCount(), 0);
     emptyBox(combo);
-    QCOMPARE(Connection::openCount(), 1);
-    // Closing the window lets go, and the file is no longer open, as the
-    // system sees it; the same look saw it open while the list read.
-    closeWindow();
+    QVERIFY(list->textModel()->isReading());
     QCOMPARE(Connection::openCount(), 0);
-    if (!heldWhileReading)
-        QSKIP("this system tells no way whether a file is open (no /proc/self/fd): the record sets "
-              "were let go, the file's handles are not checked");
-    QVERIFY(*heldWhileReading);
-    QVERIFY(fileHeldOpen(file) == std::optional<bool>(false));
+    const std::optional<bool> held = fileHeldOpen(file);
+    if (!held)
+        QSKIP("this system tells no way whether a file is open (no /proc/self/fd): no connection "
+              "was open, the file's handles are not checked");
+    QVERIFY(!*held);
 }
 
 void LookupTest::replacedDataFileRows()
 {
-    QTest::addColumn<int>("before"); // rows before: a long list still holds the old file
-    QTest::addColumn<Release>("release");
-    QTest::newRow("short list") << 3 << Release::NotNeeded;
-#ifdef Q_OS_WIN
-    // Three batches: after the refused replacement the list still reads on.
-    const int longList = 3 * ListRows::kBatch;
-    QTest::newRow("long list still reading, then refilled") << longList << Release::Refill;
-    QTest::newRow("long list still reading, then closed") << longList << Release::Close;
-#else
-    QTest::newRow("long list still reading") << 2 * ListRows::kBatch << Release::NotNeeded;
-#endif
+    QTest::addColumn<int>("before"); // rows before
+    QTest::newRow("short list") << 3;
+    QTest::newRow("long list still reading") << 2 * ListRows::kBatch;
 }
 
 void LookupTest::replacedDataFileSeenByNextKeyCase()
 {
     QFETCH(int, before);
-    QFETCH(Release, release);
     QVERIFY(replaceFixtureDatabase(env->folder, manyRows(before, QStringLiteral("旧"))));
     TextListView *list = showWindow();
     emptyBox(box());
     QVERIFY(list->textModel()->text(0).startsWith(QStringLiteral("旧")));
-    const FixtureData replacement = manyRows(5, QStringLiteral("新"));
+    QCOMPARE(list->textModel()->isReading(), before > ListRows::kBatch);
 
-    if (release != Release::NotNeeded) {
-        // Windows: SQLite holds the data file open without letting it be
-        // renamed over (no FILE_SHARE_DELETE), and the long list holds its
-        // record set. The new file cannot take the old one's place; the old
-        // file stays whole and the list goes on showing, and taking, its
-        // rows.
-        TextListModel *model = list->textModel();
-        QVERIFY(model->isReading());
-        QVERIFY(!replaceFixtureDatabase(env->folder, replacement));
-        const QStringList old = storeColumn(env->folder, allRows(), firstColumn());
-        QCOMPARE(old.size(), before);
-        QVERIFY(old.first().startsWith(QStringLiteral("旧")));
-        const int taken = model->rows()->taken();
-        model->rows()->takeThrough(taken);
-        QVERIFY(model->rows()->taken() > taken);
-        QCOMPARE(model->text(taken), old.at(taken));
-        QVERIFY(model->isReading());
-        // The list lets go of the old file when it is refilled (here with a
-        // short list, read to its end at once) or its window closes.
-        if (release == Release::Refill) {
-            typeInto(box(), oneRow());
-            QCOMPARE(rows(list).size(), 1);
-        } else {
-            closeWindow();
-        }
-        QCOMPARE(Connection::openCount(), 0);
-    }
-
-    // Between two key releases a new data file is renamed over the old one.
-    QVERIFY(replaceFixtureDatabase(env->folder, replacement));
-    if (release == Release::Close)
-        list = showWindow();
+    // Between two key releases a new data file is renamed over the old one,
+    // on every system: the list holds nothing of the old one open.
+    QVERIFY(replaceFixtureDatabase(env->folder, manyRows(5, QStringLiteral("新"))));
+    // The long list still reads on from the rows of the old file.
+    if (before > ListRows::kBatch)
+        QVERIFY(list->textModel()->text(before - 1).startsWith(QStringLiteral("旧")));
     emptyBox(box());
     const QStringList now = rows(list);
     QCOMPARE(now.size(), 5);

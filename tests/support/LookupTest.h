@@ -83,14 +83,6 @@ void checkAccessibleList(TextListView *list, const QStringList &expected, const 
 void checkListAsAssistiveTechnologySeesIt(TextListView *list, QComboBox *combo, const QString &typed,
                                           const std::function<QStringList(bool searched)> &expected);
 
-// How a list that still reads the old data file lets go of it where the
-// system will not rename a file over one that is open (Windows).
-enum class Release {
-    NotNeeded, // the rename goes through while the file is open
-    Refill,    // the list is refilled with a short list
-    Close,     // the window closes
-};
-
 // The program on lookupFixture() in a folder of its own, made afresh for
 // every case, and the cases that both windows pass alike, each run on the
 // window its test program is about.
@@ -111,7 +103,7 @@ protected:
     // Initials that find one row of manyRows(): a short list.
     virtual QString oneRow() const = 0;
 
-    void recordSetHeldUntilRefillOrCloseCase();
+    void dataFileNotHeldByListsCase();
     static void replacedDataFileRows();
     void replacedDataFileSeenByNextKeyCase();
 
@@ -119,4 +111,3 @@ protected:
     std::unique_ptr<App> app;
 };
 
-Q_DECLARE_METATYPE(Release)

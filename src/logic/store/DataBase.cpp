@@ -4,8 +4,11 @@
 #include "store/DatabaseKey.h"
 #include "store/JetFile.h"
 #include "store/JetStore.h"
+#include "store/KeptTables.h"
+#include "store/SqliteTables.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -28,6 +31,14 @@ bool isJetFile(const QString &path)
     return file.open(QIODevice::ReadOnly) && Jet::File::looksLikeJet(file.read(64));
 }
 
+// The most memory a table kept from an SQLite file of `size` bytes may
+// take: its texts are in the file as they are, with a cell's worth for each
+// value besides.
+qint64 keptTableBudget(qint64 size)
+{
+    return 2 * size + (qint64(32) << 20);
+}
+
 } // namespace
 
 DataBase::ConnectionString DataBase::BuildConnectionString() const
@@ -45,9 +56,16 @@ RecordsetPtr DataBase::RunQuery(const Query &query, QueryStatus &status) const
     if (isJetFile(target.path))
         return RunJetQuery(target, query, firstWord, status);
 
-    auto connection = m_plain
-        ? Connection::openPlain(target.path, error)
-        : Connection::open(target.path, DatabaseKey::rawKeyHex(target.password), error);
+    const auto openConnection = [&](QString &error) {
+        return m_plain ? Connection::openPlain(target.path, error)
+                       : Connection::open(target.path, DatabaseKey::rawKeyHex(target.password),
+                                          error);
+    };
+    if (m_keep) {
+        if (RecordsetPtr records = RunKeptQuery(target, query, openConnection, status))
+            return records;
+    }
+    auto connection = openConnection(error);
     if (!connection) {
         status.fail(error);
         return nullptr;
@@ -70,6 +88,35 @@ RecordsetPtr DataBase::RunQuery(const Query &query, QueryStatus &status) const
         return nullptr;
     }
     status.countOf(*records);
+    return records;
+}
+
+RecordsetPtr DataBase::RunKeptQuery(
+    const ConnectionString &target, const Query &query,
+    const std::function<std::shared_ptr<Connection>(QString &)> &openConnection,
+    QueryStatus &status) const
+{
+    const auto reader = [&](const QString &name, const std::function<QByteArray()> &) {
+        QString error;
+        const auto connection = openConnection(error);
+        if (!connection) {
+            KeptTables::Read read;
+            read.notKept = true;
+            return read;
+        }
+        return SqliteTables::read(*connection, name,
+                                  keptTableBudget(QFileInfo(target.path).size()));
+    };
+    const QString how = m_plain ? QStringLiteral("sqlite")
+                                : QStringLiteral("sqlcipher:") + QString::fromUtf8(target.password);
+    KeptTables::Answer answer =
+        KeptTables::run({target.path, how}, Query{trimBlanks(query.sql), query.parameters}, reader);
+    if (!answer.rows)
+        return nullptr;
+    QString error;
+    RecordsetPtr records = Recordset::open(std::move(answer.rows), error);
+    if (records)
+        status.countOf(*records);
     return records;
 }
 

@@ -2,10 +2,11 @@
 //
 // The file is an SQLite database encrypted with SQLCipher (what the data
 // tool builds) or a Jet 4.0 database (what players already have); which,
-// its first bytes tell. Every call on an SQLite file opens a connection of
-// its own, and a query's record set keeps that connection until it is
-// closed; a Jet file's tables are read once and kept while the file stays
-// the same (see JetStore). The status is set on every call (see
+// its first bytes tell. The chat and exam tables of either are read once
+// and kept while the file stays the same, and the program's statements over
+// them are answered from memory (see KeptTables). Every other call on an
+// SQLite file opens a connection of its own, and a query's record set keeps
+// that connection until it is closed. The status is set on every call (see
 // QueryStatus).
 #pragma once
 
@@ -15,6 +16,11 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class Connection;
 
 class DataBase {
 public:
@@ -38,6 +44,15 @@ public:
         return db;
     }
 
+    // The same runner with every statement on an SQLite file run by SQLite
+    // itself, nothing kept: what the kept tables are compared with.
+    DataBase direct() const
+    {
+        DataBase db = *this;
+        db.m_keep = false;
+        return db;
+    }
+
     ConnectionString BuildConnectionString() const;
 
     // The record set of a query, or nothing for an action statement and for
@@ -58,10 +73,17 @@ public:
     }
 
 private:
+    // A program's statement on an SQLite file, from its kept table; nothing
+    // when it is not kept (SQLite answers then).
+    RecordsetPtr RunKeptQuery(
+        const ConnectionString &target, const Query &query,
+        const std::function<std::shared_ptr<Connection>(QString &)> &openConnection,
+        QueryStatus &status) const;
     // The same for a Jet 4.0 file, which is only read.
     RecordsetPtr RunJetQuery(const ConnectionString &target, const Query &query,
                              const QString &firstWord, QueryStatus &status) const;
 
     QString m_folder;
     bool m_plain = false;
+    bool m_keep = true;
 };
