@@ -1,10 +1,11 @@
-// The chat and exam windows on a Jet 4.0 info.mvd of generated rows.
+// The chat and exam windows on an info.mvd of generated rows: the SQLCipher
+// store (the last argument 0) or a Jet 4.0 file (1).
 //
 // FirstListing: a window opened while nothing of the file has been read yet,
 // as at the first click after the program starts: from the window's load to
-// its list drawn, the file read and its table put in order included. Key
-// releases afterwards are measured by bench_lookup, beside the SQLCipher
-// store's.
+// its list drawn, the file read and its table kept included (and put in
+// order, for a Jet file). Key releases afterwards are measured by
+// bench_lookup.
 //
 // For medians: bench_jet --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 //
@@ -36,7 +37,13 @@ namespace {
 template <typename Window>
 void firstListing(benchmark::State &state, FormSlot<Window> App::*slot)
 {
-    BenchEnvironment env(benchJetFolder(int(state.range(0))));
+    const int rows = int(state.range(0));
+    QString folder = benchJetFolder(rows);
+    if (state.range(1) == 0) {
+        folder = benchFolder(rows);
+        makeBenchDatabase(folder, rows);
+    }
+    BenchEnvironment env(folder);
     App app(env);
     for (auto _ : state) {
         state.PauseTiming();
@@ -62,8 +69,9 @@ void ExamFirstListing(benchmark::State &state)
 
 void Sizes(benchmark::internal::Benchmark *b)
 {
-    for (int rows : {10000, 100000})
-        b->Arg(rows);
+    for (int store : {0, 1})
+        for (int rows : {10000, 100000})
+            b->Args({rows, store});
     b->Unit(benchmark::kMillisecond)->Iterations(10);
 }
 

@@ -1,6 +1,12 @@
 // Where the lookup windows open and how their lists follow the window's
 // size, without a window.
+#include "Fixtures.h"
+#include "lookup/ListRows.h"
 #include "lookup/LookupLayout.h"
+#include "store/DataBase.h"
+#include "store/Statements.h"
+
+#include <QTemporaryDir>
 
 #include <QTest>
 
@@ -14,6 +20,8 @@ private Q_SLOTS:
     void listSize();
     void copyNotePosition_data();
     void copyNotePosition();
+    void rowsReadAsShown_data();
+    void rowsReadAsShown();
 };
 
 void TestLookupLayout::openingTop_data()
@@ -95,6 +103,68 @@ void TestLookupLayout::copyNotePosition()
     QFETCH(QSize, note);
     QFETCH(QPoint, at);
     QCOMPARE(LookupLayout::copyNotePosition(row, list, note, QRect(0, 0, 200, 150)), at);
+}
+
+void TestLookupLayout::rowsReadAsShown_data()
+{
+    QTest::addColumn<bool>("kept"); // the table in memory, or SQLite's forward rows
+    QTest::newRow("kept table") << true;
+    QTest::newRow("SQLite's rows") << false;
+}
+
+void TestLookupLayout::rowsReadAsShown()
+{
+    // A list's rows asked for out of order (the last ones first, as when
+    // the scroll bar's thumb is dragged to the end, then back up): each row
+    // reads as the store gives it. Kept rows far ahead are read with their
+    // batch alone.
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    FixtureData data;
+    const int total = 5 * ListRows::kBatch + 7;
+    data.chat.push_back({std::nullopt, QStringLiteral("/none"), QStringLiteral("x")});
+    for (int i = 0; i < total; ++i) {
+        const QString number = QStringLiteral("%1").arg(total - i, 5, 10, QLatin1Char('0'));
+        data.chat.push_back({QStringLiteral("动作") + number, QStringLiteral("/") + number,
+                             QStringLiteral("dz") + number});
+    }
+    QVERIFY(writeFixtureDatabase(dir.path(), data));
+    DataBase db(dir.path());
+    if (!kept)
+        db = db.direct();
+    const QStringList columns = {QStringLiteral("chatinfo"), QStringLiteral("chatcode")};
+    std::vector<TextColumn> expected;
+    TextReader(db.direct().RunQuery(Statements::allChat()), columns,
+               TextReader::Nulls::FirstColumnSkips)
+        .readAll(expected);
+    QCOMPARE(expected.front().size(), total);
+
+    ListRows rows(2);
+    rows.setReader(TextReader(db.RunQuery(Statements::allChat()), columns,
+                              TextReader::Nulls::FirstColumnSkips));
+    QCOMPARE(rows.count(), total);
+    const int taken = rows.taken();
+    QVERIFY(taken < total);
+    QList<int> order = {total - 1, total - 2, 3 * ListRows::kBatch + 1};
+    for (int row = total - 1; row >= 0; row -= 97)
+        order << row;
+    for (int row = 0; row < total; ++row)
+        order << row;
+    for (int i = 0; i < order.size(); ++i) {
+        const int row = order[i];
+        for (int c = 0; c < 2; ++c)
+            QCOMPARE(rows.text(row, c), expected[std::size_t(c)].at(row));
+        if (i == 2) {
+            // Only the first rows and the batches asked for have been read
+            // in order; SQLite's rows only move on.
+            if (kept)
+                QCOMPARE(rows.taken(), taken);
+            else
+                QCOMPARE(rows.taken(), total);
+        }
+    }
+    QCOMPARE(rows.taken(), total);
+    QVERIFY(!rows.isReading());
 }
 
 QTEST_APPLESS_MAIN(TestLookupLayout)

@@ -124,8 +124,9 @@ void checkLongList(TextListView *list, int total)
     const QList<int> last = rowsOnScreen(list);
     QVERIFY(!last.isEmpty());
     QCOMPARE(last.back(), total - 1);
-    QCOMPARE(model->rows()->taken(), total);
-    QVERIFY(!model->isReading());
+    // The rows in memory: the last ones are read without those between.
+    QVERIFY(model->rows()->taken() < total - ListRows::kBatch);
+    QVERIFY(model->isReading());
 }
 
 void activateAssistiveTechnology()

@@ -54,8 +54,8 @@ void typeInto(QComboBox *combo, const QString &text);
 
 // A list just filled with `total` rows (more than a batch): every row counts
 // at once while only the first rows are read, and the scroll bar is right at
-// once: dragged to its end in one move, it shows the last rows, and it does
-// not grow as they are read.
+// once: dragged to its end in one move, it shows the last rows, read
+// without those between, and it does not grow as they are read.
 void checkLongList(TextListView *list, int total);
 
 // Model changes reach assistive technology only while it is active: on a

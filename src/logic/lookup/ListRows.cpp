@@ -12,9 +12,23 @@ QString ListRows::text(int row, int column) const
 {
     if (row < 0 || row >= m_count || column < 0 || column >= columnCount())
         return {};
+    auto *self = const_cast<ListRows *>(this);
+    if (row >= taken() + kBatch && m_reader.canReadAhead())
+        return self->textAhead(row, column);
     if (row >= taken())
-        const_cast<ListRows *>(this)->takeThrough(row);
+        self->takeThrough(row);
     return m_columns[std::size_t(column)].at(row);
+}
+
+QString ListRows::textAhead(int row, int column)
+{
+    const int first = row - row % kBatch;
+    auto batch = m_ahead.find(first);
+    if (batch == m_ahead.end()) {
+        batch = m_ahead.emplace(first, std::vector<TextColumn>(m_columns.size())).first;
+        m_reader.readAhead(first, kBatch, batch->second);
+    }
+    return batch->second[std::size_t(column)].at(row - first);
 }
 
 TextColumn ListRows::texts(int column) const
@@ -27,6 +41,7 @@ void ListRows::setReader(TextReader reader)
     emit aboutToReplace();
     for (TextColumn &column : m_columns)
         column.clear();
+    m_ahead.clear();
     m_reader = std::move(reader);
     m_count = m_reader.rowCount();
     if (m_count < 0) {
@@ -44,6 +59,7 @@ void ListRows::setRows(std::vector<TextColumn> columns)
 {
     emit aboutToReplace();
     m_reader.close();
+    m_ahead.clear();
     columns.resize(m_columns.size());
     m_columns = std::move(columns);
     m_count = taken();

@@ -3,7 +3,9 @@
 // query's record set, the number of rows is known at once (the record set
 // counts them) while the texts are read as they are wanted, in batches, as
 // far as the row asked for; or all given at once. A text is made only for
-// the rows shown.
+// the rows shown. Where the record set can go to any row, a row far beyond
+// those taken (the scroll bar's thumb dragged to the end) is read with its
+// batch alone, not after every row before it.
 #pragma once
 
 #include "store/TextColumn.h"
@@ -11,6 +13,7 @@
 
 #include <QObject>
 
+#include <map>
 #include <vector>
 
 class ListRows : public QObject {
@@ -53,7 +56,13 @@ Q_SIGNALS:
 private:
     void dropMissingRows();
 
+    // The text of a row far ahead, read with its batch; empty when there is
+    // none.
+    QString textAhead(int row, int column);
+
     std::vector<TextColumn> m_columns;
     TextReader m_reader;
+    // Batches read ahead, by their first row.
+    std::map<int, std::vector<TextColumn>> m_ahead;
     int m_count = 0;
 };

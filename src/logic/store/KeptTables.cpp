@@ -402,6 +402,16 @@ public:
 
     std::optional<long> count(QString &) override { return long(m_rows->size()); }
 
+    bool canMove() const override { return true; }
+
+    std::optional<bool> moveTo(long index) override
+    {
+        if (index < 0)
+            return std::nullopt;
+        m_at = std::min(std::size_t(index), m_rows->size());
+        return m_at < m_rows->size();
+    }
+
 private:
     std::shared_ptr<const StoredTable> m_table;
     std::shared_ptr<const std::vector<int>> m_rows;

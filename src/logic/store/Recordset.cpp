@@ -51,6 +51,23 @@ void Recordset::MoveNext()
         step();
 }
 
+bool Recordset::moveTo(long index)
+{
+    if (!m_open || m_empty || index < 0)
+        return false;
+    const std::optional<bool> there = m_source->moveTo(index);
+    if (!there)
+        return false;
+    // Counted now (at no cost where rows are in memory): the count no
+    // longer follows the rows passed.
+    if (!m_count)
+        m_count = m_source->count(m_countError);
+    m_atEnd = !*there;
+    m_stepFailed = false;
+    m_rowsRead = *there ? index + 1 : index;
+    return true;
+}
+
 long Recordset::RecordCount()
 {
     if (!m_count && m_open && !m_atEnd)

@@ -45,6 +45,11 @@ public:
     long RecordCount();
     QString countError() const { return m_countError; }
     void MoveNext();
+    // Goes to the row at `index` (0 the first; EOF past the last), as a
+    // record set whose rows are in memory can, backwards too. False, and
+    // nothing moved, for one that only moves on (or is closed).
+    bool moveTo(long index);
+    bool canMove() const { return m_open && !m_empty && m_source->canMove(); }
     // Lets go of the statement and the connection. Whoever waits for the
     // record count (the query's status) gets it counted first.
     void Close();

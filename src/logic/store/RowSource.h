@@ -33,4 +33,16 @@ public:
     // The same when the rows will not be read any more (the record set is
     // closing): nothing need be kept.
     virtual std::optional<long> countToEnd(QString &error) { return count(error); }
+
+    // Whether the source can go to any row (its rows are in memory), not
+    // only on to the next.
+    virtual bool canMove() const { return false; }
+    // For such a source: moves to the row at `index` (0 the first) and tells
+    // whether there is one there. Nothing, and nothing moved, for one that
+    // only moves on.
+    virtual std::optional<bool> moveTo(long index)
+    {
+        Q_UNUSED(index);
+        return std::nullopt;
+    }
 };

@@ -21,6 +21,8 @@ void TextReader::skipEmptyRows()
     while (m_records && m_records->Fields(m_columns.front())->isNull()) {
         m_records->MoveNext();
         ++m_passed;
+        if (m_given == 0)
+            m_leading = m_passed;
         if (m_records->isEOF())
             close();
     }
@@ -39,9 +41,32 @@ int TextReader::rowCount()
 
 int TextReader::read(int rows, std::vector<TextColumn> &into)
 {
+    if (m_aside && m_records) {
+        m_records->moveTo(m_passed);
+        m_aside = false;
+    }
+    const int read = readRows(rows, into, true);
+    m_given += read;
+    return read;
+}
+
+int TextReader::readAhead(int first, int rows, std::vector<TextColumn> &into)
+{
+    skipEmptyRows();
+    if (!m_records || !m_records->moveTo(m_leading + first))
+        return 0;
+    const long passed = m_passed;
+    m_aside = true;
+    const int read = readRows(rows, into, false);
+    m_passed = passed;
+    return read;
+}
+
+int TextReader::readRows(int rows, std::vector<TextColumn> &into, bool closeAtEnd)
+{
     into.resize(std::max(into.size(), m_columns.size()));
     int read = 0;
-    while (m_records && read < rows) {
+    while (m_records && !m_records->isEOF() && read < rows) {
         const FieldValue first = *m_records->Fields(m_columns.front());
         if (m_nulls == Nulls::Shown || !first.isNull()) {
             for (std::size_t c = 0; c < m_columns.size(); ++c) {
@@ -56,10 +81,9 @@ int TextReader::read(int rows, std::vector<TextColumn> &into)
         }
         m_records->MoveNext();
         ++m_passed;
-        if (m_records->isEOF())
+        if (closeAtEnd && m_records->isEOF())
             close();
     }
-    m_given += read;
     return read;
 }
 

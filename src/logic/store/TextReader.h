@@ -36,15 +36,30 @@ public:
     // column, in the order asked); returns the number of rows read.
     int read(int rows, std::vector<TextColumn> &into);
     int readAll(std::vector<TextColumn> &into);
+
+    // Whether rows further on can be read without those before them (the
+    // record set's rows are in memory).
+    bool canReadAhead() const { return m_records && m_records->canMove(); }
+    // Reads up to `rows` rows from the row `first` on into `into`, as read()
+    // does, where the record set can go to any row (see canReadAhead); read()
+    // then goes on where it was. Rows after the first ones that give none
+    // are not foreseen here either. Returns the number of rows read.
+    int readAhead(int first, int rows, std::vector<TextColumn> &into);
     // Lets go of the record set and its connection.
     void close();
 
 private:
     // Moves past the rows at the current one that give none.
     void skipEmptyRows();
+    // Appends the texts of up to `rows` rows from the current one on;
+    // returns the number read. With `closeAtEnd`, lets go of the record
+    // set after its last row.
+    int readRows(int rows, std::vector<TextColumn> &into, bool closeAtEnd);
 
     RecordsetPtr m_records;
     long m_passed = 0; // rows of the record set moved past
+    long m_leading = 0; // of them, the rows before the first given that give none
+    bool m_aside = false; // the record set was moved by readAhead
     int m_given = 0;   // rows given
     std::vector<int> m_columns;
     Nulls m_nulls = Nulls::Shown;
