@@ -16,9 +16,11 @@ TextReader::TextReader(RecordsetPtr records, const QStringList &columns, Nulls n
 
 void TextReader::skipEmptyRows()
 {
-    if (m_nulls != Nulls::FirstColumnSkips)
+    // Only where the rows are read in order: readAhead() may have left the
+    // record set elsewhere, or past its end.
+    if (m_nulls != Nulls::FirstColumnSkips || m_aside)
         return;
-    while (m_records && m_records->Fields(m_columns.front())->isNull()) {
+    while (m_records && !m_records->isEOF() && m_records->Fields(m_columns.front())->isNull()) {
         m_records->MoveNext();
         ++m_passed;
         if (m_given == 0)
