@@ -181,6 +181,7 @@ private Q_SLOTS:
     void textOrderAsTheCollatorHasIt();
     void rowsReadTheSameAfterCounting_data();
     void rowsReadTheSameAfterCounting();
+    void rowsAsTheyWereWhenQueried_data();
     void rowsAsTheyWereWhenQueried();
     void queryThatWritesIsRefused();
     void unreadableWithoutKey();
@@ -650,33 +651,47 @@ void TestStore::rowsReadTheSameAfterCounting()
     QCOMPARE(records->RecordCount(), rows);
 }
 
+void TestStore::rowsAsTheyWereWhenQueried_data()
+{
+    QTest::addColumn<bool>("kept"); // the table kept in memory, or SQLite's own rows
+    QTest::newRow("kept table") << true;
+    QTest::newRow("SQLite's rows") << false;
+}
+
 void TestStore::rowsAsTheyWereWhenQueried()
 {
     // A data file replaced while a record set is open: the record set reads
     // on from the file it opened, and the next query sees the new one.
+    QFETCH(bool, kept);
     QTemporaryDir dir;
     QVERIFY(QFile::copy(m_folder + QStringLiteral("/info.mvd"), dir.filePath(QStringLiteral("info.mvd"))));
-    const DataBase db(dir.path());
+    const DataBase db = kept ? DataBase(dir.path()) : DataBase(dir.path()).direct();
     QString status;
     auto before = db.RunQuery(Statements::allChat(), status);
     before->MoveNext();
     FixtureData replacement;
     replacement.chat = {{QStringLiteral("新的"), QStringLiteral("/new"), QStringLiteral("xd")}};
 #ifdef Q_OS_WIN
-    // On Windows SQLite opens the file without letting it be renamed over
-    // (no FILE_SHARE_DELETE): while the record set is open the new file
-    // cannot take its place, and the record set reads on from the old one,
-    // whole. Once the record set has gone, the replacement succeeds.
-    QVERIFY(!replaceFixtureDatabase(dir.path(), replacement));
-    QCOMPARE(before->RecordCount(), 10L);
-    QCOMPARE(column(before.get(), "chatinfo").size(), 9);
-    before.reset();
-    QVERIFY(replaceFixtureDatabase(dir.path(), replacement));
-#else
-    QVERIFY(replaceFixtureDatabase(dir.path(), replacement));
-    QCOMPARE(before->RecordCount(), 10L);
-    QCOMPARE(column(before.get(), "chatinfo").size(), 9);
+    if (!kept) {
+        // On Windows SQLite opens the file without letting it be renamed
+        // over (no FILE_SHARE_DELETE): while the record set is open the new
+        // file cannot take its place, and the record set reads on from the
+        // old one, whole. Once the record set has gone, the replacement
+        // succeeds.
+        QVERIFY(!replaceFixtureDatabase(dir.path(), replacement));
+        QCOMPARE(before->RecordCount(), 10L);
+        QCOMPARE(column(before.get(), "chatinfo").size(), 9);
+        before.reset();
+    }
 #endif
+    // Rows kept in memory hold nothing of the file open, on any system.
+    if (before) {
+        QVERIFY(replaceFixtureDatabase(dir.path(), replacement));
+        QCOMPARE(before->RecordCount(), 10L);
+        QCOMPARE(column(before.get(), "chatinfo").size(), 9);
+    } else {
+        QVERIFY(replaceFixtureDatabase(dir.path(), replacement));
+    }
     QCOMPARE(column(db.RunQuery(Statements::allChat(), status).get(), "chatinfo"),
              QStringList{QStringLiteral("新的")});
 }
