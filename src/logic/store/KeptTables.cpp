@@ -133,8 +133,6 @@ bool Table::text(int row, int column, QByteArray &scratch, const char *&bytes, i
 
 namespace {
 
-using StoredTable = Table;
-
 // The largest file read whole, to compare its contents or to read a table
 // from its bytes (Jet's own limit on a file's size).
 constexpr qint64 kLargestFile = qint64(2) << 30;
@@ -163,7 +161,7 @@ int noCaseCompare(const char *a, int aLength, const char *b, int bLength)
 
 // Null first, then the comparison given.
 template <typename Compare>
-int compareCells(const StoredTable &table, int column, int a, int b, Compare compare)
+int compareCells(const Table &table, int column, int a, int b, Compare compare)
 {
     QByteArray sa, sb;
     const char *pa = nullptr, *pb = nullptr;
@@ -178,7 +176,7 @@ int compareCells(const StoredTable &table, int column, int a, int b, Compare com
 // The rows in the program's order: the first order column in the
 // collation, then the second byte for byte, the third without regard to
 // case, then the place in the file.
-std::vector<int> orderOf(const StoredTable &table)
+std::vector<int> orderOf(const Table &table)
 {
     constexpr int kPrefix = 24;
     struct Entry {
@@ -223,7 +221,7 @@ std::vector<int> orderOf(const StoredTable &table)
 }
 
 // The rows that have search letters, by them without regard to case.
-std::vector<int> lettersOrder(const StoredTable &table)
+std::vector<int> lettersOrder(const Table &table)
 {
     // Sorted on copies with Latin capitals made small: NOCASE becomes a
     // plain comparison of bytes.
@@ -259,7 +257,7 @@ std::vector<int> lettersOrder(const StoredTable &table)
     return rows;
 }
 
-std::shared_ptr<const std::vector<int>> orderedRows(const StoredTable &table)
+std::shared_ptr<const std::vector<int>> orderedRows(const Table &table)
 {
     if (!table.ordered) {
         std::vector<int> rows;
@@ -282,7 +280,7 @@ std::shared_ptr<const std::vector<int>> orderedRows(const StoredTable &table)
 
 // The rows whose search letters begin with `prefix` (without regard to the
 // case of Latin letters), in the program's order.
-std::vector<int> withLetters(const StoredTable &table, const QByteArray &prefix)
+std::vector<int> withLetters(const Table &table, const QByteArray &prefix)
 {
     const int column = table.order[2];
     QByteArray scratch;
@@ -378,7 +376,7 @@ const Shape *shapeOf(const Query &query, QString &value)
 
 class Rows : public RowSource {
 public:
-    Rows(std::shared_ptr<const StoredTable> table, std::shared_ptr<const std::vector<int>> rows)
+    Rows(std::shared_ptr<const Table> table, std::shared_ptr<const std::vector<int>> rows)
         : m_table(std::move(table)), m_rows(std::move(rows))
     {
     }
@@ -413,14 +411,14 @@ public:
     }
 
 private:
-    std::shared_ptr<const StoredTable> m_table;
+    std::shared_ptr<const Table> m_table;
     std::shared_ptr<const std::vector<int>> m_rows;
     // Before the first row until the first step, which wraps it to 0.
     static constexpr std::size_t kBeforeFirst = std::size_t(-1);
     std::size_t m_at = kBeforeFirst;
 };
 
-std::shared_ptr<const std::vector<int>> select(const StoredTable &table, const Shape &shape,
+std::shared_ptr<const std::vector<int>> select(const Table &table, const Shape &shape,
                                                const QString &value, QString &error)
 {
     if (shape.kind == Shape::Kind::Every)
