@@ -5,6 +5,7 @@
 #include "store/DataBase.h"
 #include "store/DatabaseKey.h"
 #include "store/KeptTables.h"
+#include "store/SqliteTables.h"
 #include "store/Statements.h"
 
 #include "store/Schema.h"
@@ -197,6 +198,7 @@ private Q_SLOTS:
     void craftedFiles();
     void tablesKeptOnlyAsMade_data();
     void tablesKeptOnlyAsMade();
+    void tableOverItsBudgetNotKept();
     void statementsThatReachOut_data();
     void statementsThatReachOut();
 
@@ -1078,6 +1080,25 @@ void TestStore::tablesKeptOnlyAsMade()
     }
     QCOMPARE(KeptTables::tablesRead() - before, kept ? 1 : 0);
     QCOMPARE(Connection::openCount(), 0);
+}
+
+void TestStore::tableOverItsBudgetNotKept()
+{
+    // Memory for kept rows is bounded: a table that would take more is left
+    // to SQLite, whatever its rows.
+    QString error;
+    auto db = Connection::open(m_folder + QStringLiteral("/info.mvd"),
+                               DatabaseKey::rawKeyHex(DatabaseKey::password()), error);
+    QVERIFY2(db, qPrintable(error));
+    const KeptTables::Read within = SqliteTables::read(*db, QStringLiteral("chat"), 1 << 20);
+    QVERIFY(within.table);
+    QCOMPARE(within.table->rows, 10);
+    const qint64 needed = within.table->bytes();
+    const KeptTables::Read over = SqliteTables::read(*db, QStringLiteral("chat"), needed - 1);
+    QVERIFY(!over.table);
+    QVERIFY(over.notKept);
+    // The map table is never kept.
+    QVERIFY(SqliteTables::read(*db, QStringLiteral("MapEmendation"), 1 << 20).notKept);
 }
 
 #include "tst_store.moc"

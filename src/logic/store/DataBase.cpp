@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // Leading and trailing blanks only, as the query text is given.
@@ -33,10 +35,11 @@ bool isJetFile(const QString &path)
 
 // The most memory a table kept from an SQLite file of `size` bytes may
 // take: its texts are in the file as they are, with a cell's worth for each
-// value besides.
+// value besides; and never more than a real info.mvd comes near, whatever
+// size a file claims.
 qint64 keptTableBudget(qint64 size)
 {
-    return 2 * size + (qint64(32) << 20);
+    return std::min(2 * size + (qint64(32) << 20), qint64(512) << 20);
 }
 
 } // namespace
@@ -97,13 +100,14 @@ RecordsetPtr DataBase::RunKeptQuery(
     QueryStatus &status) const
 {
     const auto reader = [&](const QString &name, const std::function<QByteArray()> &) {
+        KeptTables::Read notKept;
+        notKept.notKept = true;
+        if (!SqliteTables::mayKeep(name))
+            return notKept;
         QString error;
         const auto connection = openConnection(error);
-        if (!connection) {
-            KeptTables::Read read;
-            read.notKept = true;
-            return read;
-        }
+        if (!connection)
+            return notKept;
         return SqliteTables::read(*connection, name,
                                   keptTableBudget(QFileInfo(target.path).size()));
     };

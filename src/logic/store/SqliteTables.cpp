@@ -29,17 +29,29 @@ bool collatedBy(sqlite3 *db, const QByteArray &table, const QString &column, con
         && collation && sqlite3_stricmp(collation, wanted) == 0;
 }
 
+bool isChat(const QString &name)
+{
+    return name.compare(QLatin1String("chat"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
+
+bool mayKeep(const QString &name)
+{
+    return isChat(name) || name.compare(QLatin1String("exam"), Qt::CaseInsensitive) == 0;
+}
 
 KeptTables::Read read(Connection &connection, const QString &name, qint64 budget)
 {
+    if (!mayKeep(name))
+        return notKept();
+    const bool chat = isChat(name);
     const Schema::TableInfo *info = nullptr;
     for (const Schema::TableInfo &table : Schema::tables()) {
         if (name.compare(QLatin1String(table.name), Qt::CaseInsensitive) == 0)
             info = &table;
     }
-    const bool chat = name.compare(QLatin1String("chat"), Qt::CaseInsensitive) == 0;
-    if (!info || (!chat && name.compare(QLatin1String("exam"), Qt::CaseInsensitive) != 0))
+    if (!info)
         return notKept();
 
     sqlite3 *db = connection.handle();

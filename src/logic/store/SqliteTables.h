@@ -10,6 +10,10 @@ class Connection;
 
 namespace SqliteTables {
 
+// Whether the table `name` is one that may be kept (chat or exam), before
+// anything of the file is opened for it.
+bool mayKeep(const QString &name);
+
 // Reads the table `name` (chat or exam) through `connection`, by the
 // program's own every-row statement, its rows in the order it gives them.
 // Only a table as the data tool makes it is kept: its three columns
