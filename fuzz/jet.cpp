@@ -10,7 +10,6 @@
 #include "store/JetFile.h"
 #include "store/JetStore.h"
 #include "store/KeptTables.h"
-#include "store/Statements.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+#include "statements.h"
 
 namespace {
 
@@ -48,28 +49,9 @@ void readEveryRow(const Jet::File &file)
     }
 }
 
-const std::vector<Query> &statements()
-{
-    static const std::vector<Query> list = {
-        Statements::allChat(),
-        Statements::allExam(),
-        Statements::chatByName(QStringLiteral("微笑")),
-        Statements::chatByName(QString()),
-        Statements::chatByInitials(QStringLiteral("w")),
-        Statements::chatByInitials(QString()),
-        Statements::chatByInitials(QStringLiteral("a_%")),
-        Statements::examByQuestion(QStringLiteral("长安城有几个城门？")),
-        Statements::examByInitials(QStringLiteral("C")),
-        Statements::mapEmendation(QStringLiteral("长安城")),
-        Statements::mapEmendation(QStringLiteral("25")),
-        {QStringLiteral("select * from MapEmendation where MapName='洛阳'"), {}},
-    };
-    return list;
-}
-
 void runStatements(const QString &path, const QString &password)
 {
-    for (const Query &query : statements()) {
+    for (const Query &query : fuzzStatements()) {
         QString error;
         const auto rows = JetStore::run(path, password, query, error);
         if (!rows)

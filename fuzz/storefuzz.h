@@ -7,7 +7,8 @@
 #include "store/DataBase.h"
 #include "store/JetStore.h"
 #include "store/KeptTables.h"
-#include "store/Statements.h"
+
+#include "statements.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,26 +42,10 @@ inline QString writeInfo(const QTemporaryDir &folder, const QByteArray &bytes)
     return path;
 }
 
-inline const std::vector<Query> &statements()
-{
-    static const std::vector<Query> list = {
-        Statements::allChat(),
-        Statements::allExam(),
-        Statements::chatByName(QStringLiteral("微笑")),
-        Statements::chatByInitials(QStringLiteral("w")),
-        Statements::chatByInitials(QStringLiteral("a_%")),
-        Statements::examByQuestion(QStringLiteral("长安城有几个城门？")),
-        Statements::examByInitials(QStringLiteral("C")),
-        Statements::mapEmendation(QStringLiteral("长安城")),
-        {QStringLiteral("select * from MapEmendation where MapName='洛阳'"), {}},
-    };
-    return list;
-}
-
 // Each statement's answer, counted, every row and column read as text.
 inline void runStatements(const DataBase &db)
 {
-    for (const Query &query : statements()) {
+    for (const Query &query : fuzzStatements()) {
         QString status;
         RecordsetPtr records = db.RunQuery(query, status);
         if (!records)
@@ -72,6 +57,12 @@ inline void runStatements(const DataBase &db)
                 if (const auto value = records->Fields(c))
                     value->toDisplayText();
             }
+        }
+        // Kept rows are also read from any place: the last, then the first.
+        const long count = records->RecordCount();
+        for (const long row : {count - 1, 0L}) {
+            if (records->moveTo(row) && !records->isEOF() && columns > 0)
+                records->Fields(0)->toDisplayText();
         }
         records->Close();
     }
