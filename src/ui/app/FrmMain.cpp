@@ -1,6 +1,7 @@
 #include "app/FrmMain.h"
 
 #include "core/App.h"
+#include "core/ComboBoxClick.h"
 #include "core/ControlArray.h"
 #include "core/MainLayout.h"
 #include "core/Placement.h"
@@ -126,8 +127,10 @@ void FrmMain::buildControls()
     CmoMapList->setModel(new MapListModel(CmoMapList));
     FilMap = make(new FileListBox(Frame2), "FilMap", pxRect(1260, 1380, 135, 210));
     FilMap->setVisible(false);
-    // A choice with the mouse or the arrow keys; filling the list is none.
-    connect(CmoMapList, &QComboBox::activated, this, [this] { CmoMapList_Click(); });
+    // A choice with the mouse or the arrow keys, the list open or closed;
+    // filling the list is none.
+    connect(ComboBoxClick::of(CmoMapList), &ComboBoxClick::clicked, this,
+            [this] { CmoMapList_Click(); });
 
     // Star-stone calculator.
     Frame6 = make(new QGroupBox(QStringLiteral("星石成本计算"), this), "Frame6",
