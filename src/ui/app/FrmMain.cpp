@@ -299,7 +299,7 @@ void FrmMain::FillMapList()
     for (int i = 0; i < FilMap->ListCount(); ++i)
         files << FilMap->List(i);
 
-    // The list is empty until now; its pinyin order is worked out when the
+    // The list is empty until now; its order (the system's) is worked out when the
     // player first opens it (no entry is chosen, so none is shown before).
     const QSignalBlocker blocker(CmoMapList);
     if (auto *model = qobject_cast<MapListModel *>(CmoMapList->model()))
