@@ -182,6 +182,19 @@ void FrmMain::buildControls()
         connect(b, &QPushButton::clicked, this, [this, i] { CmdSubProgram_Click(i); });
     }
 
+    // The calculator's frame and the tool buttons' have the system's
+    // scroll-bar colour as their back colour, over the whole frame as a
+    // Windows frame's fills it (its caption's line too); their captions keep
+    // the window's text colour. Their outline is the palette's dark shade:
+    // the group boxes' own (mid) is the tint itself on many systems.
+    const QString tint = QColor::fromRgb(QRgb(m_app.env.scrollBarColour())).name();
+    for (QGroupBox *frame : {Frame6, Frame5}) {
+        frame->setStyleSheet(
+            QStringLiteral("QGroupBox { background-color: %1;"
+                           " background-clip: margin; border-color: palette(dark); }")
+                .arg(tint));
+    }
+
     // Link labels.
     for (std::int16_t i = 0; i < 8; ++i) {
         const LinkEntry &entry = kLinks[std::size_t(i)];
