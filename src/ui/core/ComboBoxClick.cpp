@@ -60,6 +60,7 @@ bool ComboBoxClick::watchList()
     if (!view)
         return false;
     m_view = view;
+    m_watched = view;
     m_view->installEventFilter(this);
     return true;
 }
@@ -72,7 +73,7 @@ bool ComboBoxClick::eventFilter(QObject *watched, QEvent *event)
             m_box->removeEventFilter(this);
         return false;
     }
-    if (watched != m_view)
+    if (watched != m_watched)
         return false;
     switch (event->type()) {
     case QEvent::Show:
@@ -111,7 +112,7 @@ void ComboBoxClick::takeKeyPress(QKeyEvent *event)
     m_passingOn = true;
     QCoreApplication::sendEvent(m_view, event);
     m_passingOn = false;
-    // The list may have gone with the key, and the box with it.
+    // The list may have closed at the key.
     if (!m_view || !m_view->isVisible())
         return;
     const QModelIndex after = m_view->currentIndex();

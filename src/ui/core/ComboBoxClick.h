@@ -50,6 +50,10 @@ private:
 
     QComboBox *m_box;
     QPointer<QAbstractItemView> m_view;
+    // The list as the object whose events come here: told apart by its
+    // address alone, since its events come while it is being destroyed
+    // too, when it is no longer a list.
+    const QObject *m_watched = nullptr;
     // The entry the keys reached in the open list, until the box's entry
     // changes otherwise or the list opens again: choosing it once more
     // (Enter, a click) reports nothing.
