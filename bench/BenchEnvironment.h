@@ -1,5 +1,6 @@
 // An environment for benchmarks: a given program folder, a 1024 x 768
-// screen, and a clipboard and URL handler that do nothing.
+// screen, Windows 10's scroll-bar colour, and a clipboard and URL handler
+// that do nothing.
 #pragma once
 
 #include "core/Environment.h"
@@ -14,6 +15,8 @@ public:
     QString programFolder() const override { return m_folder; }
     double twipsPerPixel() const override { return 15.0; }
     QSizeF screenSizeTwips() const override { return {15360, 11520}; }
+    // Windows 10's.
+    quint32 scrollBarColour() const override { return 0xc8c8c8; }
     void clearClipboard() override {}
     void setClipboardText(const QString &) override {}
     void openUrl(const QUrl &) override {}

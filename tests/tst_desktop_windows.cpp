@@ -2,7 +2,7 @@
 // chat list puts the action's code on the Windows clipboard, where other
 // programs read it (under Wine X programs too); the windows' Chinese
 // typeface is SimSun; links go to Qt's URL opener; the program is aware of
-// each monitor's DPI.
+// each monitor's DPI; the tinted frames take Windows' scroll-bar colour.
 #include "ChatOnDesktop.h"
 #include "core/Fonts.h"
 #include "tools/Links.h"
@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <windows.h>
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void songTypefaceIsSimSun();
     void linksGoToTheUrlOpener();
     void perMonitorDpiAware();
+    void scrollBarColourIsTheSystems();
 };
 
 void TestDesktopWindows::initTestCase()
@@ -136,6 +138,18 @@ void TestDesktopWindows::perMonitorDpiAware()
     // scales its picture, not its coordinates).
     QCOMPARE(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()),
              DPI_AWARENESS_PER_MONITOR_AWARE);
+}
+
+void TestDesktopWindows::scrollBarColourIsTheSystems()
+{
+    // The tinted frames' colour is Windows' own scroll-bar colour, whatever
+    // the player chose: here one of no colour scheme, put back afterwards.
+    const int element = COLOR_SCROLLBAR;
+    const COLORREF before = GetSysColor(COLOR_SCROLLBAR);
+    const COLORREF chosen = RGB(0x12, 0x9a, 0x56);
+    QVERIFY(SetSysColors(1, &element, &chosen));
+    const auto restore = qScopeGuard([&] { SetSysColors(1, &element, &before); });
+    QCOMPARE(FolderEnvironment(QDir::tempPath()).scrollBarColour(), 0x129a56u);
 }
 
 QTEST_MAIN(TestDesktopWindows)

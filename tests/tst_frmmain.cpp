@@ -3,6 +3,7 @@
 #include "Permissions.h"
 #include "TestEnvironment.h"
 #include "core/App.h"
+#include "app/ApplicationSetup.h"
 #include "app/FrmMain.h"
 #include "core/SettingsFile.h"
 #include "core/TextBox.h"
@@ -12,12 +13,14 @@
 #include "maptools/PictureBox.h"
 #include "tools/LinkLabel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -137,6 +140,7 @@ private Q_SLOTS:
         QTest::failOnWarning(QRegularExpression(".*")); // any Qt warning is a fault
     }
     void captionAndControls();
+    void tintedFrames();
     void keyboardOrder();
     void firstRun();
     void firstRunWithoutWritableFolder();
@@ -193,6 +197,56 @@ void TestFrmMain::captionAndControls()
     for (QWidget *w : main.findChildren<QWidget *>()) {
         if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(&main))
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+    }
+}
+
+// The tool buttons' frame and the calculator's have the system's scroll-bar
+// colour as their back colour, over the whole frame, caption line included,
+// with the program's look of group boxes; the map and coordinate frames keep
+// the window's.
+void TestFrmMain::tintedFrames()
+{
+    const QString sheet = qApp->styleSheet();
+    const QFont font = QApplication::font();
+    setUpApplication();
+    const auto restore = qScopeGuard([&] {
+        qApp->setStyleSheet(sheet);
+        QApplication::setFont(font);
+    });
+    TestEnvironment env;
+    env.scrollBar = 0x3a7d44;
+    Run run(env);
+    FrmMain &main = run.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const QImage window = main.grab().toImage();
+    // Spots of each frame that no control covers: right of its caption, and
+    // inside its outline between its controls (the calculator's: between the
+    // level box and "级星石"; the buttons': between 地图 and 聊天).
+    const auto spots = [](const QGroupBox *frame, QPoint inside) {
+        return QList<QPoint>{QPoint(frame->width() - 4, 2), inside};
+    };
+    const std::pair<const QGroupBox *, QPoint> tinted[] = {{main.Frame6, QPoint(58, 40)},
+                                                           {main.Frame5, QPoint(50, 24)}};
+    for (const auto &[frame, inside] : tinted) {
+        for (const QPoint &at : spots(frame, inside)) {
+            QVERIFY2(!frame->childAt(at), qPrintable(frame->objectName()));
+            QCOMPARE(window.pixelColor(frame->mapTo(&main, at)), QColor(0x3a, 0x7d, 0x44));
+        }
+        // Its outline shows on it.
+        QVERIFY(window.pixelColor(frame->mapTo(&main, QPoint(0, frame->height() / 2)))
+                != QColor(0x3a, 0x7d, 0x44));
+        // The captions keep the window's text colour.
+        QCOMPARE(frame->palette().color(QPalette::WindowText),
+                 main.palette().color(QPalette::WindowText));
+    }
+    const std::pair<const QGroupBox *, QPoint> plain[] = {{main.FraCoordinate, QPoint(50, 54)},
+                                                          {main.Frame2, QPoint(50, 38)}};
+    for (const auto &[frame, inside] : plain) {
+        for (const QPoint &at : spots(frame, inside)) {
+            QVERIFY2(!frame->childAt(at), qPrintable(frame->objectName()));
+            QCOMPARE(window.pixelColor(frame->mapTo(&main, at)),
+                     main.palette().color(QPalette::Window));
+        }
     }
 }
 

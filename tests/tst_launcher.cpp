@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -208,7 +209,30 @@ void TestLauncher::linkLook()
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         QVERIFY(label->font().underline());
         QCOMPARE(label->font().pointSize(), 9);
-        QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+        // The program's own pointing hand, not the system's: 32 x 32 in 16
+        // colours, its hot spot the fingertip at (12, 1), with nothing above
+        // it.
+        const QCursor cursor = label->cursor();
+        QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+        const QImage hand = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(hand.size(), QSize(32, 32));
+        QCOMPARE(cursor.hotSpot(), QPoint(12, 1));
+        QSet<QRgb> colours;
+        for (int y = 0; y < hand.height(); ++y) {
+            for (int x = 0; x < hand.width(); ++x) {
+                if (qAlpha(hand.pixel(x, y)) != 0)
+                    colours.insert(hand.pixel(x, y));
+            }
+        }
+        QVERIFY2(colours.size() >= 2 && colours.size() <= 16,
+                 qPrintable(QString::number(colours.size())));
+        QCOMPARE(qAlpha(hand.pixel(12, 1)), 255);
+        for (const QPoint beside : {QPoint(12, 0), QPoint(10, 1), QPoint(15, 1)})
+            QCOMPARE(qAlpha(hand.pixel(beside)), 0);
+        // Every link has the same one.
+        QCOMPARE(hand,
+                 main->Label3[0]->cursor().pixmap().toImage().convertToFormat(
+                     QImage::Format_ARGB32));
     }
     for (int i : {4, 5}) {
         QVERIFY(!main->Label3[std::size_t(i)]->font().underline());

@@ -1,6 +1,7 @@
 // The rules of the map list and of choosing a map, without a window: which
 // files list as which maps, in what order, the scale that a map's row
 // gives, and which pictures are refused before they are decoded.
+#include "ChineseSystem.h"
 #include "GifPictures.h"
 #include "maptools/MapCatalogue.h"
 #include "maptools/MapListModel.h"
@@ -8,6 +9,7 @@
 #include "maptools/PictureCheck.h"
 
 #include <QBuffer>
+#include <QProcess>
 #include <QTest>
 
 #include <optional>
@@ -19,9 +21,14 @@ Q_DECLARE_METATYPE(PictureCheck::Verdict)
 class TestMapCatalogue : public QObject {
     Q_OBJECT
 
+public:
+    static void initMain() { runAsOnAChineseSystem(); }
+
 private Q_SLOTS:
     void mapNames_data();
     void mapNames();
+    void systemOrder_data();
+    void systemOrder();
     void pictureFile_data();
     void pictureFile();
     void listModel_data();
@@ -45,10 +52,12 @@ void TestMapCatalogue::mapNames_data()
     QTest::newRow("shorter: no entry") << QStringList{"abc", "a", ""} << QStringList{};
     QTest::newRow("only the last four characters go") << QStringList{"a.b.gif"}
                                                        << QStringList{"a.b"};
-    // Pinyin order: a li, wu yin lin, zhao ze zhen; Latin letters after Han.
-    QTest::newRow("pinyin order, whatever the folder's")
-        << QStringList{"沼泽镇.gif", "readme.txt", "雾隐林.gif", "阿里.gif"}
-        << QStringList{"阿里", "雾隐林", "沼泽镇", "readme"};
+    // The system's order, here a Chinese system's: pinyin (a li, luo xia
+    // du, wu yin lin, zhao ze zhen). How Latin names sort among Han ones
+    // differs from system to system: systemOrder.
+    QTest::newRow("a Chinese system's order, whatever the folder's")
+        << QStringList{"沼泽镇.gif", "雾隐林.gif", "阿里.gif", "落霞渡.gif"}
+        << QStringList{"阿里", "落霞渡", "雾隐林", "沼泽镇"};
     QTest::newRow("no files") << QStringList{} << QStringList{};
 }
 
@@ -57,6 +66,64 @@ void TestMapCatalogue::mapNames()
     QFETCH(QStringList, files);
     QFETCH(QStringList, names);
     QCOMPARE(MapCatalogue::mapNames(files), names);
+}
+
+void TestMapCatalogue::systemOrder_data()
+{
+    // The environment the list is made under, beside the one the test runs
+    // in, and the order it gives.
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QStringList>("names");
+
+#ifdef Q_OS_WIN
+    // Windows' own sorting, in the Chinese Wine of the test runner (Qt for
+    // Windows is built without ICU): Latin first.
+    QTest::newRow("the system's") << QStringList{} << QStringList{"Alpha", "readme", "Zulu",
+                                                                  "阿里",  "雾隐林", "沼泽镇"};
+#else
+    QTest::newRow("zh_CN.UTF-8: pinyin, then Latin")
+        << QStringList{"LC_ALL=zh_CN.UTF-8"}
+        << QStringList{"阿里", "雾隐林", "沼泽镇", "Alpha", "readme", "Zulu"};
+    // Han by code point in the root collation: zhao (U+6CBC), a (U+963F), wu (U+96FE).
+    QTest::newRow("en_US.UTF-8: Latin first, letter case aside")
+        << QStringList{"LC_ALL=en_US.UTF-8"}
+        << QStringList{"Alpha", "readme", "Zulu", "沼泽镇", "阿里", "雾隐林"};
+    QTest::newRow("C.UTF-8: code points")
+        << QStringList{"LC_ALL=C.UTF-8"}
+        << QStringList{"Alpha", "Zulu", "readme", "沼泽镇", "阿里", "雾隐林"};
+    QTest::newRow("no locale at all: code points")
+        << QStringList{} << QStringList{"Alpha", "Zulu", "readme", "沼泽镇", "阿里", "雾隐林"};
+    QTest::newRow("the collation's own setting decides")
+        << QStringList{"LANG=en_US.UTF-8", "LC_COLLATE=zh_CN.UTF-8"}
+        << QStringList{"阿里", "雾隐林", "沼泽镇", "Alpha", "readme", "Zulu"};
+#endif
+}
+
+// The order of the map list is the system's text collation: the list as a
+// program started under each locale makes it.
+void TestMapCatalogue::systemOrder()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, names);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : env.keys()) {
+        if (name.startsWith(QLatin1String("LC_")) || name.startsWith(QLatin1String("LANG")))
+            env.remove(name);
+    }
+    for (const QString &setting : environment)
+        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(MARSHVEIL_MAPORDER),
+                  {"沼泽镇.gif", "readme.txt", "雾隐林.gif", "Alpha.gif", "阿里.gif", "Zulu.png"});
+    QVERIFY2(program.waitForFinished(60000), qPrintable(program.errorString()));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()), QString());
+    QCOMPARE(QString::fromUtf8(program.readAllStandardOutput())
+                 .remove(QLatin1Char('\r'))
+                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             names);
 }
 
 void TestMapCatalogue::pictureFile_data()

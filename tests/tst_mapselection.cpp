@@ -1,5 +1,6 @@
 // The map list and what choosing a map does; the coordinate boxes and the
 // marker refresh; and pictures that cannot be shown.
+#include "ChineseSystem.h"
 #include "Fixtures.h"
 #include "OffscreenWarnings.h"
 #include "TestEnvironment.h"
@@ -108,6 +109,10 @@ QRect outerFrame(QWidget &window)
 class TestMapSelection : public QObject {
     Q_OBJECT
 
+public:
+    // The map list comes in the system's order: here a Chinese system's.
+    static void initMain() { runAsOnAChineseSystem(); }
+
 private Q_SLOTS:
     void init()
     {
@@ -139,7 +144,7 @@ private Q_SLOTS:
 
     void catalogue();
     void catalogueOfNothing();
-    void firstKeyChoosesInPinyinOrder();
+    void firstKeyChoosesInListOrder();
     void folderWithChineseAndBlanks();
     void chooseMap_data();
     void chooseMap();
@@ -189,30 +194,54 @@ void TestMapSelection::catalogue()
 #endif
     App otherApp(other);
     FrmMain &m = otherApp.frmMain.show();
-    // Start-up counts the maps but leaves their order (a Chinese collator)
-    // to the first reading of the list.
+    // Start-up counts the maps but leaves their order (the system's
+    // collator) to the first reading of the list.
     const auto *model = qobject_cast<const MapListModel *>(m.CmoMapList->model());
     QVERIFY(model);
     QCOMPARE(m.CmoMapList->count(), 6);
     QVERIFY(!model->isOrdered());
     // Every plain file, whatever its extension, less its last four
-    // characters, in pinyin order; a name of exactly four gives an empty
-    // entry, a shorter one none.
-    QCOMPARE(items(m.CmoMapList),
-             (QStringList{QString(), QStringLiteral("阿里"), QStringLiteral("雾隐林"),
-                          QStringLiteral("沼泽镇"), QStringLiteral("readme"), QStringLiteral("x")}));
+    // characters, in a Chinese system's order (Han by pinyin; Latin after
+    // it on Linux, before it in Windows' own sorting); a name of exactly
+    // four gives an empty entry, a shorter one none.
+#ifdef Q_OS_WIN
+    const QStringList inOrder = {QString(),
+                                 QStringLiteral("readme"),
+                                 QStringLiteral("x"),
+                                 QStringLiteral("阿里"),
+                                 QStringLiteral("雾隐林"),
+                                 QStringLiteral("沼泽镇")};
+#else
+    const QStringList inOrder = {QString(),
+                                 QStringLiteral("阿里"),
+                                 QStringLiteral("雾隐林"),
+                                 QStringLiteral("沼泽镇"),
+                                 QStringLiteral("readme"),
+                                 QStringLiteral("x")};
+#endif
+    QCOMPARE(items(m.CmoMapList), inOrder);
     QCOMPARE(m.CmoMapList->currentIndex(), -1);
 }
 
-void TestMapSelection::firstKeyChoosesInPinyinOrder()
+void TestMapSelection::firstKeyChoosesInListOrder()
 {
     // The first key in the closed list, before anything read the list,
-    // chooses the first map in pinyin order, not in the folder's.
+    // chooses the first map in the list's order, not in the folder's: on a
+    // Chinese system, the first in pinyin order on Linux (cang lan ze), the
+    // Latin name in Windows' own sorting.
+#ifdef Q_OS_WIN
+    const QString first = QStringLiteral("it's");
+    const QString picture = QStringLiteral("沼泽镇");
+#else
+    const QString first = QStringLiteral("苍澜泽");
+    const QString picture = first;
+#endif
     QCOMPARE(main->CmoMapList->currentIndex(), -1);
     QTest::keyClick(main->CmoMapList, Qt::Key_Down);
-    QCOMPARE(main->CmoMapList->currentText(), QStringLiteral("苍澜泽"));
+    QCOMPARE(main->CmoMapList->currentText(), first);
     QCOMPARE(viewer().PicMap->picture().size(),
-             QImage(QStringLiteral(MARSHVEIL_SAMPLE_MAPS "/苍澜泽.gif")).size());
+             QImage(QStringLiteral(MARSHVEIL_SAMPLE_MAPS "/") + picture + QStringLiteral(".gif"))
+                 .size());
 }
 
 void TestMapSelection::catalogueOfNothing()

@@ -3,23 +3,25 @@
 # the current desktop (DISPLAY, with a window manager; scripts/win64/desktop).
 # A test of the Windows build (ctest -R e2e_windows):
 #
-#   windows_e2e.sh ZIP SCREENSHOTS MAINLAYOUT JETINFO RUNNER...
+#   windows_e2e.sh ZIP SCREENSHOTS MAINLAYOUT JETINFO MAPORDER RUNNER...
 #
 # The zip is unpacked into a folder whose path has Chinese characters and
 # blanks, and the program is started from another working folder, with no
 # search path to the build's DLLs. It checks that the main window shows and
-# config.mvd is written at once; that the map list is in pinyin order and
-# choosing a map shows it and reads its scale from info.mvd; that the exam
+# config.mvd is written at once; that the map list is in the system's order
+# (as MAPORDER gives it under the same Wine) and choosing a map shows it and
+# reads its scale from info.mvd; that the exam
 # and chat windows open; and that closing the main window ends the program
 # and rewrites config.mvd (one line, CR LF) with the scale of the map chosen
 # last. Then the same program folder, with a Jet 4.0 info.mvd as players
 # have it in place of the SQLCipher store, under another Chinese path:
-# choosing a map takes its scale from the Jet file. Screenshots of the
-# desktop go to SCREENSHOTS.
+# choosing a map (with the arrow key in the open drop-down this time) takes
+# its scale from the Jet file. Screenshots of the desktop go to SCREENSHOTS.
 #
-# MAINLAYOUT and JETINFO are the build's helpers (tests/e2e), run through
-# RUNNER (the build's Wine runner): where the main window's controls stand,
-# and a Jet info.mvd writer.
+# MAINLAYOUT, JETINFO and MAPORDER are the build's helpers (tests/e2e,
+# tests/maporder.cpp), run through RUNNER (the build's Wine runner): where
+# the main window's controls stand, a Jet info.mvd writer, and the map list
+# a map folder gives in the system's order.
 #
 # The clicks go where the window's own figures put its controls. Windows
 # programs find controls through UI Automation instead, but under Wine 8.0
@@ -31,12 +33,13 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 source "$repo/scripts/win64/common.sh"
-(($# >= 5)) || { echo "usage: windows_e2e.sh ZIP SCREENSHOTS MAINLAYOUT JETINFO RUNNER..." >&2; exit 2; }
+(($# >= 6)) || { echo "usage: windows_e2e.sh ZIP SCREENSHOTS MAINLAYOUT JETINFO MAPORDER RUNNER..." >&2; exit 2; }
 zip=$(realpath "$1")
 shots=$2
 mainlayout=$3
 jetinfo=$4
-shift 4
+maporder=$5
+shift 5
 runner=("$@")
 mkdir -p "$shots"
 
@@ -85,18 +88,31 @@ folder=$(find "$top" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 config="$folder/config.mvd"
 log="$work/program.log"
 
-# The first map in pinyin order among the sample maps (2400 x 1800 pixels,
-# more than the screen), and the last (600 x 450), with its scale (not the
-# 12.4 of a first start).
-first_map=苍澜泽
-last_map=沼泽镇
+# The map list in the order this Windows gives it (its own sorting, under
+# the Chinese locale the program is started in below): its first and last
+# map, and the scale of the last (a row of data/mapemendation.csv, or 25
+# for a map without one; not the 12.4 of a first start).
+win64_wine_prefix
+map_files=()
+for file in "$folder"/map/*; do
+  map_files+=("$(basename "$file")")
+done
+mapfile -t map_order < <(MARSHVEIL_WINE_LOCALE=zh_CN.UTF-8 "${runner[@]}" "$maporder" "${map_files[@]}" |
+  tr -d '\r')
+((${#map_order[@]} >= 2)) || fail "maporder gave no list of maps: ${map_order[*]}"
+echo "map list: ${map_order[*]}"
+first_map=${map_order[0]}
+last_map=${map_order[-1]}
 scale_of() {
   local scale
   scale=$(sed -n "s/^$1,//p" "$repo/data/mapemendation.csv" | tr -d '\r')
-  [ -n "$scale" ] || fail "no scale for $1 in data/mapemendation.csv"
-  echo "$scale"
+  echo "${scale:-25}"
 }
 last_scale=$(scale_of "$last_map")
+# A GIF picture's width and height in pixels, from its header.
+picture_size() {
+  od -An -tu2 -j6 -N4 "$folder/map/$1.gif" | awk '{ print $1 "x" $2 }'
+}
 
 # Where the main window's controls stand, in pixels of its client area
 # (the Wine desktop is at 96 dpi): "NAME X Y" a line.
@@ -132,15 +148,23 @@ start_program() {
 }
 started=0
 
-# The map list takes the first map with the arrow key, once its drop-down
-# is closed again; the viewer then takes the map's size.
+# The map list takes the first map with the arrow key (nothing is chosen
+# before): with "closed", once its drop-down is closed again; with "open",
+# in the open drop-down, which Enter then closes. The viewer takes the
+# map's size at the key.
 choose_first_map() {
   local before
   before=$(xdotool getwindowgeometry "$viewer" | sed -n 's/.*Geometry: //p')
   click CmoMapList
-  xdotool key --delay 200 Escape Down
   resized() { [ "$(xdotool getwindowgeometry "$viewer" | sed -n 's/.*Geometry: //p')" != "$before" ]; }
-  wait_for "map shown in the viewer" 30 resized
+  if [ "$1" = open ]; then
+    xdotool key --delay 200 Down
+    wait_for "map shown in the viewer while the map list is open" 30 resized
+    xdotool key Return
+  else
+    xdotool key --delay 200 Escape Down
+    wait_for "map shown in the viewer" 30 resized
+  fi
   sleep 0.5 # let the picture paint before the screenshot
 }
 
@@ -164,29 +188,36 @@ close_program() {
   echo "at close: $(tr -d '\r\n' <"$config")"
 }
 
-win64_wine_prefix
 start_program "$folder"
 shot main-window
-choose_first_map
-shot viewer-with-largest-map
+choose_first_map closed
+shot viewer-with-first-map
 # Docked at the bottom right (a first start's corner) by the size Windows
-# gave it, which is about the screen's: it reaches the screen's right edge.
+# gave it (at most about the screen's): it reaches the screen's right edge.
 screen_width=$(xdotool getdisplaygeometry | cut -d' ' -f1)
 read -r vx vw < <(xdotool getwindowgeometry "$viewer" |
   sed -n 's/.*Position: \(-\?[0-9]*\),.*/\1/p; s/.*Geometry: \([0-9]*\)x.*/\1/p' | paste -sd' ')
 right=$((vx + vw))
 ((right > screen_width - 16 && right <= screen_width + 16)) ||
   fail "the viewer with $first_map ends at x $right, not at the screen's right edge ($screen_width)"
-echo "viewer with $first_map: ${vw} px wide, from x $vx to $right"
-# Four further down the list, the last map fits the screen: the viewer is
-# then less than 1000 pixels wide.
-xdotool key --delay 300 Down Down Down Down
-narrow() {
-  local width
-  width=$(xdotool getwindowgeometry "$viewer" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
-  [ -n "$width" ] && ((width < 1000))
+echo "viewer with $first_map ($(picture_size "$first_map")): ${vw} px wide, from x $vx to $right"
+# Down the list to its last map, one key a map; the scale in config.mvd at
+# the close tells that it was chosen. The sample maps differ in size: when
+# the last is narrower than the screen, the viewer changes size for it (a
+# wider one may leave it at the screen's size, as the first may have).
+first_geometry=$(xdotool getwindowgeometry "$viewer" | sed -n 's/.*Geometry: //p')
+downs=()
+for ((i = 1; i < ${#map_order[@]}; i++)); do
+  downs+=(Down)
+done
+xdotool key --delay 300 "${downs[@]}"
+resized_again() {
+  [ "$(xdotool getwindowgeometry "$viewer" | sed -n 's/.*Geometry: //p')" != "$first_geometry" ]
 }
-wait_for "$last_map shown in the viewer" 30 narrow
+last_width=$(picture_size "$last_map" | cut -dx -f1)
+if ((last_width < screen_width)); then
+  wait_for "$last_map shown in the viewer" 30 resized_again
+fi
 sleep 0.5
 shot viewer-with-map
 
@@ -205,6 +236,7 @@ shot chat-window
 close_program "$config"
 [ "${fields[8]}" = "\"$last_scale\"" ] ||
   fail "scale in config.mvd is ${fields[8]}, not \"$last_scale\" of $last_map (last in the list)"
+echo "last map chosen: $last_map, scale $last_scale"
 [ "${fields[1]}" = 1 ] || fail "the exam window is not marked open in config.mvd: ${fields[*]}"
 
 # The same program with a player's Jet 4.0 info.mvd, under another Chinese
@@ -223,7 +255,7 @@ rm -f "$jet_folder/config.mvd"
   fail "jetinfo wrote no Jet 4.0 file"
 cp "$work/jet-info.mvd" "$jet_folder/info.mvd"
 start_program "$jet_folder"
-choose_first_map
+choose_first_map open
 shot jet-viewer-with-map
 close_program "$jet_folder/config.mvd"
 [ "${fields[8]}" = "\"$jet_scale\"" ] ||

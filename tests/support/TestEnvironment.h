@@ -1,7 +1,8 @@
 // A stand-in for the world outside the program: a temporary program folder,
 // a temporary per-user configuration folder (not made until the program
-// writes to it), a 1024 x 768 screen at 96 dpi (15360 x 11520 twips), and a clipboard and
-// URL handler that only record what they are given.
+// writes to it), a 1024 x 768 screen at 96 dpi (15360 x 11520 twips), a
+// scroll-bar colour of its own, and a clipboard and URL handler that only
+// record what they are given.
 #pragma once
 
 #include "core/Environment.h"
@@ -21,6 +22,7 @@ public:
     QString userConfigFolder() const override { return userFolder; }
     double twipsPerPixel() const override { return 15.0; }
     QSizeF screenSizeTwips() const override { return screen; }
+    quint32 scrollBarColour() const override { return scrollBar; }
     void clearClipboard() override;
     void setClipboardText(const QString &text) override;
     void openUrl(const QUrl &url) override { openedUrls.push_back(url); }
@@ -30,6 +32,8 @@ public:
     QTemporaryDir userDir;
     QString userFolder;
     QSizeF screen{15360, 11520};
+    // A colour no style gives anything, so that where it shows is plain.
+    quint32 scrollBar = 0x6b8e23;
     // Nothing when cleared and never set since.
     std::optional<QString> clipboard{QStringLiteral("(untouched)")};
     int clipboardClears = 0;

@@ -1,6 +1,7 @@
 // Everything the program touches outside itself: its folder, the per-user
-// configuration folder, the screen, the clipboard and the system's URL handler. The windows reach these only
-// through this interface, so that tests can stand in for them.
+// configuration folder, the screen, a system colour, the clipboard and the
+// system's URL handler. The windows reach these only through this
+// interface, so that tests can stand in for them.
 #pragma once
 
 #include <QSizeF>
@@ -25,6 +26,10 @@ public:
 
     // The primary screen's size in twips.
     virtual QSizeF screenSizeTwips() const = 0;
+
+    // The system's scroll-bar colour as 0xRRGGBB: the back colour of the
+    // main window's two tinted frames.
+    virtual quint32 scrollBarColour() const = 0;
 
     virtual void clearClipboard() = 0;
     virtual void setClipboardText(const QString &text) = 0;

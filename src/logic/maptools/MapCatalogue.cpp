@@ -1,12 +1,9 @@
 #include "maptools/MapCatalogue.h"
 
-#include "store/Collation.h"
-
-#include <QByteArray>
+#include <QCollator>
+#include <QLocale>
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 namespace MapCatalogue {
 
@@ -26,32 +23,26 @@ QStringList unorderedMapNames(const QStringList &files)
     return names;
 }
 
-void sortByPinyin(QStringList &names)
+void sortInSystemOrder(QStringList &names)
 {
     // Nothing to order: no collator is opened.
     if (names.size() < 2)
         return;
-    // Kept in the order a Chinese reader expects, pinyin, by the program's
-    // own collation (the database's): the list reads the same on every
-    // system, whatever collation the system's Qt was built with. Each name
-    // is compared in its UTF-8 form, made once.
-    std::vector<std::pair<QByteArray, QString>> entries;
-    entries.reserve(std::size_t(names.size()));
-    for (QString &name : names)
-        entries.emplace_back(name.toUtf8(), std::move(name));
-    std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
-        return Collation::compare(a.first.constData(), int(a.first.size()), b.first.constData(),
-                                  int(b.first.size()))
-            < 0;
+    // The system's alphabetical order, its text collation: on Linux that of
+    // LC_ALL, LC_COLLATE or LANG, by ICU (pinyin under zh_CN, Latin first
+    // under en_US, code points under C); on Windows, whose Qt is built
+    // without ICU, Windows' own sorting. Names the collation takes as equal
+    // keep the folder's order.
+    const QCollator collator(QLocale::system().collation());
+    std::stable_sort(names.begin(), names.end(), [&collator](const QString &a, const QString &b) {
+        return collator.compare(a, b) < 0;
     });
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        names[qsizetype(i)] = std::move(entries[i].second);
 }
 
 QStringList mapNames(const QStringList &files)
 {
     QStringList names = unorderedMapNames(files);
-    sortByPinyin(names);
+    sortInSystemOrder(names);
     return names;
 }
 

@@ -14,13 +14,14 @@ QString pictureFile(const QString &name);
 
 // The map names for the files of the map folder (names without the folder):
 // each file's name less its last four characters, whatever its extension; a
-// name shorter than four characters gives no entry. Sorted the way a Chinese
-// reader expects, by pinyin, so that the order does not depend on the folder.
+// name shorter than four characters gives no entry. Sorted in the system's
+// alphabetical order (its text collation), so that the order does not
+// depend on the folder: on a Chinese system, pinyin.
 QStringList mapNames(const QStringList &files);
 
 // The two steps of mapNames: the names in the files' order, and that order
-// made pinyin order (which opens a Chinese collator).
+// made the system's (which opens the system's collator).
 QStringList unorderedMapNames(const QStringList &files);
-void sortByPinyin(QStringList &names);
+void sortInSystemOrder(QStringList &names);
 
 } // namespace MapCatalogue

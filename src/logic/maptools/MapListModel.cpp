@@ -15,7 +15,7 @@ void MapListModel::setFiles(const QStringList &files)
 const QStringList &MapListModel::names() const
 {
     if (!m_ordered) {
-        MapCatalogue::sortByPinyin(m_names);
+        MapCatalogue::sortInSystemOrder(m_names);
         m_ordered = true;
     }
     return m_names;

@@ -1,11 +1,11 @@
 // The rows of the main window's map list: the map names of the map folder's
-// files (MapCatalogue), in pinyin order.
+// files (MapCatalogue), in the system's alphabetical order.
 //
-// Working out that order opens a Chinese collator, which costs more than all
-// the rest of the list's start-up work and keeps the collation tables in
-// memory. The list shows no entry until the player opens it, so the order is
-// worked out when a row's text is first read; whoever reads the rows sees
-// them in pinyin order.
+// Working out that order opens the system's collator (on a Chinese system
+// its Chinese tables), which costs more than all the rest of the list's
+// start-up work and keeps the collation tables in memory. The list shows no
+// entry until the player opens it, so the order is worked out when a row's
+// text is first read; whoever reads the rows sees them in that order.
 #pragma once
 
 #include <QAbstractListModel>
@@ -22,7 +22,7 @@ public:
     // (the list starts with no entry chosen) and reads no text.
     void setFiles(const QStringList &files);
 
-    // Whether the pinyin order has been worked out.
+    // Whether the order has been worked out.
     bool isOrdered() const { return m_ordered; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -30,7 +30,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    // The names, in pinyin order (put in that order at the first call).
+    // The names, in the system's order (put in that order at the first call).
     const QStringList &names() const;
 
     mutable QStringList m_names;

@@ -1,6 +1,7 @@
 #include "app/FrmMain.h"
 
 #include "core/App.h"
+#include "core/ComboBoxClick.h"
 #include "core/ControlArray.h"
 #include "core/MainLayout.h"
 #include "core/Placement.h"
@@ -126,8 +127,10 @@ void FrmMain::buildControls()
     CmoMapList->setModel(new MapListModel(CmoMapList));
     FilMap = make(new FileListBox(Frame2), "FilMap", pxRect(1260, 1380, 135, 210));
     FilMap->setVisible(false);
-    // A choice with the mouse or the arrow keys; filling the list is none.
-    connect(CmoMapList, &QComboBox::activated, this, [this] { CmoMapList_Click(); });
+    // A choice with the mouse or the arrow keys, the list open or closed;
+    // filling the list is none.
+    connect(ComboBoxClick::of(CmoMapList), &ComboBoxClick::clicked, this,
+            [this] { CmoMapList_Click(); });
 
     // Star-stone calculator.
     Frame6 = make(new QGroupBox(QStringLiteral("星石成本计算"), this), "Frame6",
@@ -177,6 +180,19 @@ void FrmMain::buildControls()
         b->setAccessibleName(b->text());
         CmdSubProgram[i] = b;
         connect(b, &QPushButton::clicked, this, [this, i] { CmdSubProgram_Click(i); });
+    }
+
+    // The calculator's frame and the tool buttons' have the system's
+    // scroll-bar colour as their back colour, over the whole frame as a
+    // Windows frame's fills it (its caption's line too); their captions keep
+    // the window's text colour. Their outline is the palette's dark shade:
+    // the group boxes' own (mid) is the tint itself on many systems.
+    const QString tint = QColor::fromRgb(QRgb(m_app.env.scrollBarColour())).name();
+    for (QGroupBox *frame : {Frame6, Frame5}) {
+        frame->setStyleSheet(
+            QStringLiteral("QGroupBox { background-color: %1;"
+                           " background-clip: margin; border-color: palette(dark); }")
+                .arg(tint));
     }
 
     // Link labels.
@@ -296,7 +312,7 @@ void FrmMain::FillMapList()
     for (int i = 0; i < FilMap->ListCount(); ++i)
         files << FilMap->List(i);
 
-    // The list is empty until now; its pinyin order is worked out when the
+    // The list is empty until now; its order (the system's) is worked out when the
     // player first opens it (no entry is chosen, so none is shown before).
     const QSignalBlocker blocker(CmoMapList);
     if (auto *model = qobject_cast<MapListModel *>(CmoMapList->model()))

@@ -6,8 +6,13 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
 #include <QStandardPaths>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 QString SystemEnvironment::programFolder() const
 {
@@ -34,6 +39,17 @@ QSizeF SystemEnvironment::screenSizeTwips() const
     const double perPixel = twipsPerPixel();
     const QSize size = screen->size();
     return {size.width() * perPixel, size.height() * perPixel};
+}
+
+quint32 SystemEnvironment::scrollBarColour() const
+{
+#ifdef Q_OS_WIN
+    const COLORREF colour = GetSysColor(COLOR_SCROLLBAR); // 0x00BBGGRR
+    return quint32(GetRValue(colour)) << 16 | quint32(GetGValue(colour)) << 8
+        | quint32(GetBValue(colour));
+#else
+    return QGuiApplication::palette().color(QPalette::Mid).rgb() & 0xffffffu;
+#endif
 }
 
 void SystemEnvironment::clearClipboard()

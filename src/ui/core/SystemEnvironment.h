@@ -1,5 +1,6 @@
 // The real environment: the executable's folder, the user's configuration
-// folder, the primary screen, the system clipboard and QDesktopServices.
+// folder, the primary screen, the system's colours, the system clipboard and
+// QDesktopServices.
 #pragma once
 
 #include "core/Environment.h"
@@ -10,6 +11,11 @@ public:
     QString userConfigFolder() const override;
     double twipsPerPixel() const override;
     QSizeF screenSizeTwips() const override;
+    // On Windows GetSysColor(COLOR_SCROLLBAR). Elsewhere there is no such
+    // system colour: the nearest of the palette's, its Mid (between the
+    // button face and its shadow), which is the scroll-bar colour itself on
+    // Windows 10 (200, 200, 200, with the face at 240 and the shadow at 160).
+    quint32 scrollBarColour() const override;
     void clearClipboard() override;
     void setClipboardText(const QString &text) override;
     void openUrl(const QUrl &url) override;

@@ -7,6 +7,7 @@
 #include "lookup/TextListView.h"
 #include "core/App.h"
 #include "core/Art.h"
+#include "core/ComboBoxClick.h"
 #include "store/DataBase.h"
 #include "store/Statements.h"
 #include "store/TextReader.h"
@@ -46,7 +47,8 @@ FrmChat::FrmChat(App &app) : LookupWindow(app)
 
     connect(CmdChatInfoAll, &QPushButton::clicked, this, &FrmChat::CmdChatInfoAll_Click);
     connect(CmoChatInfo, &LookupComboBox::keyReleased, this, &FrmChat::CmoChatInfo_KeyUp);
-    connect(CmoChatInfo, &QComboBox::activated, this, &FrmChat::CmoChatInfo_Click);
+    connect(ComboBoxClick::of(CmoChatInfo), &ComboBoxClick::clicked, this,
+            &FrmChat::CmoChatInfo_Click);
     connect(LstChatInfo, &TextListView::rowChosen, this, &FrmChat::LstChatInfo_Click);
 }
 

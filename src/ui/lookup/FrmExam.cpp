@@ -6,6 +6,7 @@
 #include "lookup/TextListView.h"
 #include "core/App.h"
 #include "core/Art.h"
+#include "core/ComboBoxClick.h"
 #include "core/ControlArray.h"
 #include "store/DataBase.h"
 #include "store/Statements.h"
@@ -70,7 +71,8 @@ FrmExam::FrmExam(App &app) : LookupWindow(app)
 
     connect(CmdExamInfoAll, &QPushButton::clicked, this, &FrmExam::CmdExamInfoAll_Click);
     connect(CmoExamInfo, &LookupComboBox::keyReleased, this, &FrmExam::CmoExamInfo_KeyUp);
-    connect(CmoExamInfo, &QComboBox::activated, this, &FrmExam::CmoExamInfo_Click);
+    connect(ComboBoxClick::of(CmoExamInfo), &ComboBoxClick::clicked, this,
+            &FrmExam::CmoExamInfo_Click);
 }
 
 void FrmExam::Form_Load()

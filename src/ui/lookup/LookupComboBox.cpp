@@ -1,6 +1,7 @@
 #include "lookup/LookupComboBox.h"
 
 #include "lookup/TextListModel.h"
+#include "core/ComboBoxClick.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -20,7 +21,11 @@ LookupComboBox::LookupComboBox(const QString &hint, QWidget *parent)
     setEditText(hint);
     lineEdit()->setCursorPosition(0);
     // A text chosen from the list shows from its start, however long.
-    connect(this, &QComboBox::activated, this, [this] { lineEdit()->setCursorPosition(0); });
+    ComboBoxClick *click = ComboBoxClick::of(this);
+    connect(click, &ComboBoxClick::clicked, this, [this] { lineEdit()->setCursorPosition(0); });
+    // While the list is open its keys go to the list; their releases are
+    // the box's all the same.
+    connect(click, &ComboBoxClick::keyReleasedInList, this, &LookupComboBox::keyReleased);
 }
 
 void LookupComboBox::setItems(const TextColumn &items)

@@ -1,5 +1,6 @@
 // An editable combo box that holds a hint text until the player replaces it,
-// never completes or inserts on its own, and reports every key release. Like
+// never completes or inserts on its own, and reports every key release, the
+// drop-down list open or closed (its choices: ComboBoxClick::of()). Like
 // a Windows combo box, it selects its whole text when it gets the focus from
 // anything but a click, so that what the player types replaces it.
 #pragma once

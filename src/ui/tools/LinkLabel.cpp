@@ -1,6 +1,7 @@
 #include "tools/LinkLabel.h"
 
 #include "core/Fonts.h"
+#include "tools/HandCursor.h"
 
 #include <QMouseEvent>
 
@@ -15,7 +16,7 @@ void LinkLabel::setLinkLook()
     QPalette blue = palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     setPalette(blue);
-    setCursor(Qt::PointingHandCursor);
+    setCursor(handCursor());
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent *event)

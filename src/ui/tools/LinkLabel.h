@@ -1,5 +1,5 @@
 // A label that reports a click. As a link it looks like one: blue,
-// underlined, with a pointing hand.
+// underlined, with the program's pointing hand (handCursor()).
 #pragma once
 
 #include <QLabel>
