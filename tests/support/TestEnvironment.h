@@ -1,17 +1,46 @@
 // A stand-in for the world outside the program: a temporary program folder,
 // a temporary per-user configuration folder (not made until the program
-// writes to it), a 1024 x 768 screen at 96 dpi (15360 x 11520 twips), and a clipboard and
-// URL handler that only record what they are given.
+// writes to it), a 1024 x 768 screen at 96 dpi (15360 x 11520 twips), a
+// window manager that states frames only when a test says so, and a
+// clipboard and URL handler that only record what they are given.
 #pragma once
 
 #include "core/Environment.h"
 
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
+
+// A window manager that states the frames of windows as a test tells it.
+// Until `states` is set it states none, as where there is no such window
+// manager: the windows then go by the frames of Qt's platform.
+class TestFrameSource : public FrameSource {
+public:
+    bool ask(QObject *window) override;
+    std::optional<QMargins> read(QObject *window, int waitMs) override;
+    void watch(QObject *window, std::function<void(const QMargins &)> stated) override;
+
+    // States `frame` for `window` as a window manager does when the frame
+    // changes: only the watcher hears of it, the window has no event.
+    void state(QObject *window, const QMargins &frame);
+
+    // Whether the window manager states frames at all.
+    bool states = false;
+    // The frame it answers with at once when asked; nothing: it answers
+    // only later, through state().
+    std::optional<QMargins> answer;
+    // The windows asked for, in order.
+    std::vector<QPointer<QObject>> asked;
+
+private:
+    std::map<QObject *, QMargins> m_stated;
+    std::vector<std::pair<QPointer<QObject>, std::function<void(const QMargins &)>>> m_watchers;
+};
 
 class TestEnvironment : public Environment {
 public:
@@ -21,6 +50,7 @@ public:
     QString userConfigFolder() const override { return userFolder; }
     double twipsPerPixel() const override { return 15.0; }
     QSizeF screenSizeTwips() const override { return screen; }
+    FrameSource &frameSource() override { return frames; }
     void clearClipboard() override;
     void setClipboardText(const QString &text) override;
     void openUrl(const QUrl &url) override { openedUrls.push_back(url); }
@@ -30,6 +60,7 @@ public:
     QTemporaryDir userDir;
     QString userFolder;
     QSizeF screen{15360, 11520};
+    TestFrameSource frames;
     // Nothing when cleared and never set since.
     std::optional<QString> clipboard{QStringLiteral("(untouched)")};
     int clipboardClears = 0;

@@ -1,7 +1,10 @@
 // Everything the program touches outside itself: its folder, the per-user
-// configuration folder, the screen, the clipboard and the system's URL handler. The windows reach these only
+// configuration folder, the screen, the window manager's frames, the
+// clipboard and the system's URL handler. The windows reach these only
 // through this interface, so that tests can stand in for them.
 #pragma once
+
+#include "core/FrameSource.h"
 
 #include <QSizeF>
 #include <QString>
@@ -25,6 +28,14 @@ public:
 
     // The primary screen's size in twips.
     virtual QSizeF screenSizeTwips() const = 0;
+
+    // The frames the window manager draws around the program's windows,
+    // where it states them; by default no one does.
+    virtual FrameSource &frameSource()
+    {
+        static NoFrameSource none;
+        return none;
+    }
 
     virtual void clearClipboard() = 0;
     virtual void setClipboardText(const QString &text) = 0;
