@@ -24,6 +24,8 @@ QByteArray readWhole(const QString &path)
 bool TestFrameSource::ask(QObject *window)
 {
     asked.emplace_back(window);
+    if (window->property("visible").toBool())
+        ++askedWhileShown;
     // A new window may take the place in memory of one destroyed.
     m_stated.erase(window);
     if (states && answer)

@@ -34,8 +34,10 @@ public:
     // The frame it answers with at once when asked; nothing: it answers
     // only later, through state().
     std::optional<QMargins> answer;
-    // The windows asked for, in order.
+    // The windows asked for, in order, and how many of them were already
+    // shown when asked.
     std::vector<QPointer<QObject>> asked;
+    int askedWhileShown = 0;
 
 private:
     std::map<QObject *, QMargins> m_stated;
