@@ -9,6 +9,13 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#ifdef MARSHVEIL_X11
+#include "core/X11FrameSource.h"
+#endif
+
+SystemEnvironment::SystemEnvironment() = default;
+SystemEnvironment::~SystemEnvironment() = default;
+
 QString SystemEnvironment::programFolder() const
 {
     return QCoreApplication::applicationDirPath();
@@ -34,6 +41,20 @@ QSizeF SystemEnvironment::screenSizeTwips() const
     const double perPixel = twipsPerPixel();
     const QSize size = screen->size();
     return {size.width() * perPixel, size.height() * perPixel};
+}
+
+FrameSource &SystemEnvironment::frameSource()
+{
+    // Made on first use, once Qt's platform is running.
+    if (!m_frames) {
+#ifdef MARSHVEIL_X11
+        if (X11Link *link = X11Link::get())
+            m_frames = std::make_unique<X11FrameSource>(*link);
+#endif
+        if (!m_frames)
+            m_frames = std::make_unique<NoFrameSource>();
+    }
+    return *m_frames;
 }
 
 void SystemEnvironment::clearClipboard()
