@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace {

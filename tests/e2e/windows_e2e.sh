@@ -8,7 +8,8 @@
 # The zip is unpacked into a folder whose path has Chinese characters and
 # blanks, and the program is started from another working folder, with no
 # search path to the build's DLLs. It checks that the main window shows and
-# config.mvd is written at once; that the map list is in pinyin order and
+# config.mvd is written at once, with the main window's place (field 10)
+# that the close writes again; that the map list is in pinyin order and
 # choosing a map shows it and reads its scale from info.mvd; that the exam
 # and chat windows open; and that closing the main window ends the program
 # and rewrites config.mvd (one line, CR LF) with the scale of the map chosen
@@ -128,7 +129,8 @@ start_program() {
   wait_for "config.mvd at first start" 30 test -s "$folder/config.mvd"
   wait_for "map viewer" 30 visible_window '^地图查看器$'
   viewer=$(visible_window '^地图查看器$')
-  echo "main window $(xdotool getwindowname "$main"); first start wrote: $(tr -d '\r\n' <"$folder/config.mvd")"
+  first_line=$(tr -d '\r\n' <"$folder/config.mvd")
+  echo "main window $(xdotool getwindowname "$main"); first start wrote: $first_line"
 }
 started=0
 
@@ -162,6 +164,13 @@ close_program() {
   IFS=, read -r -a fields <<<"$(tr -d '\r\n' <"$config")"
   [ "${#fields[@]}" -eq 15 ] || fail "config.mvd has ${#fields[@]} fields: ${fields[*]}"
   echo "at close: $(tr -d '\r\n' <"$config")"
+  # Each run starts as a first run and never moves the main window: the
+  # first start already wrote its place flush with the right edge by its
+  # outer width, frame and all, as the close does.
+  local first_left
+  first_left=$(cut -d, -f10 <<<"$first_line")
+  [ "${fields[9]}" = "$first_left" ] ||
+    fail "the first start wrote the main window's Left as $first_left, the close as ${fields[9]}"
 }
 
 win64_wine_prefix
