@@ -66,20 +66,35 @@ xcb_atom_t X11Link::atom(const char *name)
     const auto found = m_atoms.constFind(key);
     if (found != m_atoms.constEnd())
         return *found;
+    xcb_generic_error_t *error = nullptr;
     const auto answer = reply(
         xcb_intern_atom_reply(m_connection,
                               xcb_intern_atom(m_connection, 0, std::uint16_t(key.size()), name),
-                              nullptr));
+                              &error));
+    std::free(error);
     if (!answer)
         return XCB_ATOM_NONE;
     m_atoms.insert(key, answer->atom);
     return answer->atom;
 }
 
+bool X11Link::windowManagerRuns()
+{
+    // The window manager names a window of its own on the root window, and
+    // the same window on itself; a window manager that ended leaves the
+    // root's properties behind, but not its window.
+    const xcb_atom_t check = atom("_NET_SUPPORTING_WM_CHECK");
+    const auto named = property32(m_root, check, XCB_ATOM_WINDOW, 1);
+    if (!named || named->values.empty())
+        return false;
+    const auto itself = property32(named->values.front(), check, XCB_ATOM_WINDOW, 1);
+    return itself && !itself->values.empty() && itself->values.front() == named->values.front();
+}
+
 bool X11Link::windowManagerSupports(const char *name)
 {
     const xcb_atom_t wanted = atom(name);
-    if (wanted == XCB_ATOM_NONE || m_root == XCB_WINDOW_NONE)
+    if (wanted == XCB_ATOM_NONE || m_root == XCB_WINDOW_NONE || !windowManagerRuns())
         return false;
     // A window manager lists a few hundred atoms at most.
     const auto supported = property32(m_root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
@@ -97,10 +112,14 @@ std::optional<X11Link::Values32> X11Link::property32(xcb_window_t window, xcb_at
 {
     if (property == XCB_ATOM_NONE)
         return std::nullopt;
+    // An error (a window destroyed meanwhile) is taken here, so that it
+    // never reaches Qt's handler as a warning.
+    xcb_generic_error_t *error = nullptr;
     const auto answer = reply(
         xcb_get_property_reply(m_connection,
                                xcb_get_property(m_connection, 0, window, property, type, 0, most),
-                               nullptr));
+                               &error));
+    std::free(error);
     if (!answer || answer->type != type || answer->format != 32)
         return std::nullopt;
     const int length = xcb_get_property_value_length(answer.get());

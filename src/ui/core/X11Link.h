@@ -37,9 +37,11 @@ public:
     // the server gives none.
     xcb_atom_t atom(const char *name);
 
-    // Whether the window manager lists `name` in the root window's
-    // _NET_SUPPORTED. Read afresh each time, since the window manager may
-    // be replaced while the program runs; false without one.
+    // Whether a window manager runs that says so as EWMH asks
+    // (_NET_SUPPORTING_WM_CHECK), and whether it lists `name` in the root
+    // window's _NET_SUPPORTED. Read afresh each time, since the window
+    // manager may be replaced while the program runs.
+    bool windowManagerRuns();
     bool windowManagerSupports(const char *name);
 
     // The 32-bit values of `property` on `window`, at most `most` of them,
