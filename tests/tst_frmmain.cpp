@@ -32,7 +32,10 @@
 
 namespace {
 
-const QByteArray kFirstRunLine = "1,0,0,1,0,0,50,50,\"12.4\",12270,0,9570,5330,0,1\r\n";
+// Qt's offscreen platform draws a frame of 2 pixels a side, known once the
+// native window exists, as Windows knows its own: the main window, 206
+// pixels wide inside, is 3150 twips wide outside, flush with the right edge.
+const QByteArray kFirstRunLine = "1,0,0,1,0,0,50,50,\"12.4\",12210,0,9570,5330,0,1\r\n";
 
 // The program as one start sees it.
 struct Run {
@@ -277,13 +280,11 @@ void TestFrmMain::firstRun()
     TestEnvironment env;
     Run run(env);
     FrmMain &main = run.start();
-    // The file exists at once, with the defaults.
+    // The file exists at once, with the defaults, the main window flush
+    // with the right edge by its outer width.
     QCOMPARE(env.readFile(QStringLiteral("config.mvd")), kFirstRunLine);
-    // The file holds the width at load, before the window had its frame;
-    // once the frame is known the window stands flush with the right edge
-    // by its outer width.
-    QVERIFY(main.Width() >= 3090.0);
-    QCOMPARE(main.Left(), 15360.0 - main.Width());
+    QCOMPARE(main.Width(), 3150.0);
+    QCOMPARE(main.Left(), 12210.0);
     QCOMPARE(main.Top(), 0.0);
     FrmMap *map = run.app->frmMap.get();
     QVERIFY(map && map->isVisible());
@@ -293,6 +294,9 @@ void TestFrmMain::firstRun()
     QVERIFY(!run.app->frmExam.exists());
     QCOMPARE(main.TxtMapCoordinate[0]->text(), QStringLiteral("0"));
     QCOMPARE(run.app->settings.CurrentEmendation, QStringLiteral("12.4"));
+    // Closed with nothing moved, it writes the same line again.
+    run.close();
+    QCOMPARE(env.readFile(QStringLiteral("config.mvd")), kFirstRunLine);
 }
 
 void TestFrmMain::firstRunWithoutWritableFolder()

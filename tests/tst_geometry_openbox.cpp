@@ -358,6 +358,12 @@ void TestGeometryOpenbox::firstRunFlushWithTheRightEdge_data()
 void TestGeometryOpenbox::firstRunFlushWithTheRightEdge()
 {
     start();
+    // The file is written before the main window is first shown.
+    QDeadlineTimer firstWrite(kDeadlineMs);
+    while (!QFile::exists(m_folder.filePath(QStringLiteral("config.mvd")))
+           && !firstWrite.hasExpired())
+        QTest::qWait(20);
+    const Settings atStart = writtenSettings();
     std::map<QString, ManagedWindow> windows;
     const auto failure = waitForFrames(
         {{kViewerTitle, exactly(dockedViewer(0))},
@@ -374,6 +380,10 @@ void TestGeometryOpenbox::firstRunFlushWithTheRightEdge()
     const Settings written = writtenSettings();
     QCOMPARE(written.MainWindowPos[0], std::int16_t((kScreenWidth - main.width()) * kTwipsPerPixel));
     QCOMPARE(written.MainWindowPos[1], std::int16_t(0));
+    // The first start wrote the place the window then took, frame and all:
+    // a start that ended there would open it flush with the edge again.
+    QCOMPARE(atStart.MainWindowPos[0], written.MainWindowPos[0]);
+    QCOMPARE(atStart.MainWindowPos[1], written.MainWindowPos[1]);
 }
 
 void TestGeometryOpenbox::optionsWindowCentredByItsFrame_data()

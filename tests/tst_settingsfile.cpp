@@ -3,6 +3,7 @@
 #include "Permissions.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsLocation.h"
+#include "core/WindowFrame.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -151,6 +153,9 @@ enum class Target { Nothing, PlainFile, Fifo, Device, Folder, LinkToConfig };
 Q_DECLARE_METATYPE(Settings)
 Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(AtConfig)
+
+using Extents = std::vector<std::uint32_t>;
+Q_DECLARE_METATYPE(Extents)
 Q_DECLARE_METATYPE(FolderLock)
 Q_DECLARE_METATYPE(QFileDevice::Permissions)
 Q_DECLARE_METATYPE(Config)
@@ -165,6 +170,8 @@ private Q_SLOTS:
     void firstRunDefaults();
     void mainWindowFlushRight_data();
     void mainWindowFlushRight();
+    void firstRunLeftFromStatedFrame_data();
+    void firstRunLeftFromStatedFrame();
     void roundTrip_data();
     void roundTrip();
     void fileSurvivesStartAndClose_data();
@@ -250,6 +257,46 @@ void TestSettingsFile::mainWindowFlushRight()
     s.placeMainWindowFlushRight(screen, width);
     QCOMPARE(int(s.MainWindowPos[0]), left);
     QCOMPARE(int(s.MainWindowPos[1]), 0);
+}
+
+void TestSettingsFile::firstRunLeftFromStatedFrame_data()
+{
+    // What a window manager states in _NET_FRAME_EXTENTS (left, right, top,
+    // bottom) for the main window, 206 pixels wide inside, and the first
+    // run's field 10 on a 1024-pixel (15360-twip) screen: the screen less
+    // the outer width. Where no frame is stated the inside is all there is.
+    QTest::addColumn<Extents>("extents");
+    QTest::addColumn<int>("left");
+    QTest::newRow("openbox: a pixel each side, a title bar of 20") << Extents{1, 1, 20, 1} << 12240;
+    QTest::newRow("the design's example, 3210 twips wide") << Extents{4, 4, 24, 4} << 12150;
+    QTest::newRow("left and right differ; top and bottom are not widths")
+        << Extents{3, 7, 30, 9} << 12120;
+    QTest::newRow("a window manager that draws no frame") << Extents{0, 0, 0, 0} << 12270;
+    QTest::newRow("nothing stated") << Extents{} << 12270;
+    QTest::newRow("three values") << Extents{1, 1, 20} << 12270;
+    QTest::newRow("five values") << Extents{1, 1, 20, 1, 1} << 12270;
+    QTest::newRow("a wide frame, 100 pixels a side") << Extents{100, 100, 100, 100} << 9270;
+    QTest::newRow("a side wider than a frame is")
+        << Extents{1, WindowFrame::kWidestSide + 1, 20, 1} << 12270;
+    QTest::newRow("a negative side written as a cardinal")
+        << Extents{1, 0xFFFFFFFFu, 20, 1} << 12270;
+}
+
+void TestSettingsFile::firstRunLeftFromStatedFrame()
+{
+    QFETCH(Extents, extents);
+    QFETCH(int, left);
+    const int inside = 206;
+    const auto frame = WindowFrame::fromExtents(extents.data(), extents.size());
+    const int outer = frame ? inside + frame->left() + frame->right() : inside;
+    Settings s;
+    s.setFirstRunDefaults(QSizeF(15360, 11520), outer * 15.0);
+    QCOMPARE(int(s.MainWindowPos[0]), left);
+    if (frame) {
+        // Top and bottom come from the third and fourth values.
+        QCOMPARE(frame->top(), int(extents[2]));
+        QCOMPARE(frame->bottom(), int(extents[3]));
+    }
 }
 
 void TestSettingsFile::roundTrip_data()

@@ -8,9 +8,11 @@
 # The zip is unpacked into a folder whose path has Chinese characters and
 # blanks, and the program is started from another working folder, with no
 # search path to the build's DLLs. It checks that the main window shows and
-# config.mvd is written at once; that the map list is in the system's order
-# (as MAPORDER gives it under the same Wine) and choosing a map shows it and
-# reads its scale from info.mvd; that the exam
+# config.mvd is written at once, with the main window's place (field 10)
+# that the close writes again (but for the window manager's own nudge);
+# that the map list is in the system's order (as MAPORDER gives it under
+# the same Wine) and choosing a map shows it and reads its scale from
+# info.mvd; that the exam
 # and chat windows open; and that closing the main window ends the program
 # and rewrites config.mvd (one line, CR LF) with the scale of the map chosen
 # last. Then the same program folder, with a Jet 4.0 info.mvd as players
@@ -144,8 +146,22 @@ start_program() {
   wait_for "config.mvd at first start" 30 test -s "$folder/config.mvd"
   wait_for "map viewer" 30 visible_window '^地图查看器$'
   viewer=$(visible_window '^地图查看器$')
-  echo "main window $(xdotool getwindowname "$main"); first start wrote: $(tr -d '\r\n' <"$folder/config.mvd")"
+  first_line=$(tr -d '\r\n' <"$folder/config.mvd")
+  echo "main window $(xdotool getwindowname "$main"); first start wrote: $first_line"
+  # Where the program put the main window's inside (Wine hands it to the
+  # window manager as the program's location) and where it stands. Wine's
+  # windows know nothing of the border openbox draws around them, and
+  # openbox keeps a window that places itself on the screen with that
+  # border: flush with the right edge, it stands a border's width further
+  # left than put.
+  asked_x=$(xprop -id "$main" WM_NORMAL_HINTS |
+    sed -n 's/.*program specified location: \(-\?[0-9]*\), .*/\1/p')
+  stood_x=$(main_x)
+  [ -n "$asked_x" ] && [ -n "$stood_x" ] ||
+    fail "no place of the main window: asked '$asked_x', stands at '$stood_x'"
+  echo "main window put at x $asked_x, stands at x $stood_x"
 }
+main_x() { xwininfo -id "$main" | sed -n 's/.*Absolute upper-left X: *\(-\?[0-9]*\).*/\1/p'; }
 started=0
 
 # The map list takes the first map with the arrow key (nothing is chosen
@@ -172,6 +188,7 @@ choose_first_map() {
 # is then one line ending in CR LF, of 15 fields: they are left in `fields`.
 close_program() {
   local config=$1
+  [ "$(main_x)" = "$stood_x" ] || fail "the main window moved from x $stood_x to $(main_x)"
   wmctrl -i -c "$(printf '0x%08x' "$main")"
   local deadline=$((SECONDS + 60))
   while kill -0 "$program_pid" 2>/dev/null; do
@@ -186,6 +203,16 @@ close_program() {
   IFS=, read -r -a fields <<<"$(tr -d '\r\n' <"$config")"
   [ "${#fields[@]}" -eq 15 ] || fail "config.mvd has ${#fields[@]} fields: ${fields[*]}"
   echo "at close: $(tr -d '\r\n' <"$config")"
+  # Each run starts as a first run and never moves the main window: the
+  # first start already wrote its place flush with the right edge by its
+  # outer width, frame and all, as the close does, but for what the window
+  # manager moved it by (15 twips a pixel on this 96-dpi desktop).
+  local first_left nudged
+  first_left=$(cut -d, -f10 <<<"$first_line")
+  nudged=$((first_left - (asked_x - stood_x) * 15))
+  [ "${fields[9]}" = "$nudged" ] ||
+    fail "the first start wrote the main window's Left as $first_left, the close as ${fields[9]}" \
+      "(the window manager moved the window by $((asked_x - stood_x)) pixels)"
 }
 
 start_program "$folder"

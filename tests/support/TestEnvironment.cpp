@@ -21,6 +21,42 @@ QByteArray readWhole(const QString &path)
 
 } // namespace
 
+bool TestFrameSource::ask(QObject *window)
+{
+    asked.emplace_back(window);
+    if (window->property("visible").toBool())
+        ++askedWhileShown;
+    // A new window may take the place in memory of one destroyed.
+    m_stated.erase(window);
+    if (states && answer)
+        m_stated[window] = *answer;
+    return states;
+}
+
+std::optional<QMargins> TestFrameSource::read(QObject *window, int)
+{
+    const auto it = m_stated.find(window);
+    if (it == m_stated.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void TestFrameSource::watch(QObject *window, std::function<void(const QMargins &)> stated)
+{
+    m_watchers.emplace_back(window, std::move(stated));
+}
+
+void TestFrameSource::state(QObject *window, const QMargins &frame)
+{
+    m_stated[window] = frame;
+    // A copy: a watcher may move or close its window.
+    const auto watchers = m_watchers;
+    for (const auto &[watched, stated] : watchers) {
+        if (watched && watched == window)
+            stated(frame);
+    }
+}
+
 TestEnvironment::TestEnvironment()
     : folder(dir.path()), userFolder(userDir.filePath(QStringLiteral("Marshveil")))
 {

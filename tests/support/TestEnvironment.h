@@ -1,18 +1,49 @@
 // A stand-in for the world outside the program: a temporary program folder,
 // a temporary per-user configuration folder (not made until the program
 // writes to it), a 1024 x 768 screen at 96 dpi (15360 x 11520 twips), a
-// scroll-bar colour of its own, and a clipboard and URL handler that only
-// record what they are given.
+// scroll-bar colour of its own, a window manager that states frames only
+// when a test says so, and a clipboard and URL handler that only record what
+// they are given.
 #pragma once
 
 #include "core/Environment.h"
 
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
+
+// A window manager that states the frames of windows as a test tells it.
+// Until `states` is set it states none, as where there is no such window
+// manager: the windows then go by the frames of Qt's platform.
+class TestFrameSource : public FrameSource {
+public:
+    bool ask(QObject *window) override;
+    std::optional<QMargins> read(QObject *window, int waitMs) override;
+    void watch(QObject *window, std::function<void(const QMargins &)> stated) override;
+
+    // States `frame` for `window` as a window manager does when the frame
+    // changes: only the watcher hears of it, the window has no event.
+    void state(QObject *window, const QMargins &frame);
+
+    // Whether the window manager states frames at all.
+    bool states = false;
+    // The frame it answers with at once when asked; nothing: it answers
+    // only later, through state().
+    std::optional<QMargins> answer;
+    // The windows asked for, in order, and how many of them were already
+    // shown when asked.
+    std::vector<QPointer<QObject>> asked;
+    int askedWhileShown = 0;
+
+private:
+    std::map<QObject *, QMargins> m_stated;
+    std::vector<std::pair<QPointer<QObject>, std::function<void(const QMargins &)>>> m_watchers;
+};
 
 class TestEnvironment : public Environment {
 public:
@@ -23,6 +54,7 @@ public:
     double twipsPerPixel() const override { return 15.0; }
     QSizeF screenSizeTwips() const override { return screen; }
     quint32 scrollBarColour() const override { return scrollBar; }
+    FrameSource &frameSource() override { return frames; }
     void clearClipboard() override;
     void setClipboardText(const QString &text) override;
     void openUrl(const QUrl &url) override { openedUrls.push_back(url); }
@@ -34,6 +66,7 @@ public:
     QSizeF screen{15360, 11520};
     // A colour no style gives anything, so that where it shows is plain.
     quint32 scrollBar = 0x6b8e23;
+    TestFrameSource frames;
     // Nothing when cleared and never set since.
     std::optional<QString> clipboard{QStringLiteral("(untouched)")};
     int clipboardClears = 0;

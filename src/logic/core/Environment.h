@@ -1,8 +1,10 @@
 // Everything the program touches outside itself: its folder, the per-user
-// configuration folder, the screen, a system colour, the clipboard and the
-// system's URL handler. The windows reach these only through this
-// interface, so that tests can stand in for them.
+// configuration folder, the screen, a system colour, the window manager's
+// frames, the clipboard and the system's URL handler. The windows reach
+// these only through this interface, so that tests can stand in for them.
 #pragma once
+
+#include "core/FrameSource.h"
 
 #include <QSizeF>
 #include <QString>
@@ -30,6 +32,14 @@ public:
     // The system's scroll-bar colour as 0xRRGGBB: the back colour of the
     // main window's two tinted frames.
     virtual quint32 scrollBarColour() const = 0;
+
+    // The frames the window manager draws around the program's windows,
+    // where it states them; by default no one does.
+    virtual FrameSource &frameSource()
+    {
+        static NoFrameSource none;
+        return none;
+    }
 
     virtual void clearClipboard() = 0;
     virtual void setClipboardText(const QString &text) = 0;

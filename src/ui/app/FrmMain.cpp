@@ -230,6 +230,9 @@ void FrmMain::Form_Load()
     const QSizeF screen = m_app.env.screenSizeTwips();
     const bool firstRun = !FileExists(path);
     if (firstRun) {
+        // The width is the outer one, frame and all: the frame is learnt
+        // first where it can be before the window is shown.
+        askFrame();
         s.setFirstRunDefaults(screen, Width());
         TxtMapCoordinate[0]->fill(QStringLiteral("0"));
         TxtMapCoordinate[1]->fill(QStringLiteral("0"));
@@ -241,10 +244,10 @@ void FrmMain::Form_Load()
     }
 
     if (firstRun) {
-        // Flush with the screen's right edge: the width is that of the
-        // frame the window manager gives the window, so it is measured
-        // again once that frame is known (the file keeps the first guess
-        // until the program closes).
+        // Flush with the screen's right edge by the outer width. Where the
+        // frame was not known yet (no answer in time) the file keeps the
+        // inside width until the program closes, and the window is placed
+        // again once the frame arrives.
         placeByOuterSize([this, screen] {
             Settings &s = m_app.settings;
             s.placeMainWindowFlushRight(screen, Width());

@@ -4,6 +4,7 @@
 #include "core/Twips.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QWindow>
 
 Form::Form(App &app) : QWidget(nullptr), m_app(app)
@@ -47,11 +48,13 @@ double Form::readBack(const Remembered &r, int pixels) const
 
 QMargins Form::frame() const
 {
+    if (m_statedFrame)
+        return *m_statedFrame;
     // Read from the platform window: QWidget::frameGeometry() keeps the
     // frame it saw at the window's last move or resize, which can be from
     // before the window manager framed the window.
     const QWindow *window = windowHandle();
-    return window ? window->frameMargins() : QMargins();
+    return window && window->handle() ? window->frameMargins() : QMargins();
 }
 
 QSize Form::givenSize() const
@@ -71,6 +74,16 @@ QSize Form::givenSize() const
 QRect Form::outerGeometry() const
 {
     return QRect(geometry().topLeft(), givenSize()).marginsAdded(frame());
+}
+
+QRect Form::inside() const
+{
+    // The platform window hears at once of a move by the window system
+    // (the player dragging the window), the widget only later.
+    const QWindow *window = windowHandle();
+    if (window && window->handle() && isVisible())
+        return window->geometry();
+    return geometry();
 }
 
 void Form::moveOuter(QPoint topLeft)
@@ -106,55 +119,99 @@ double Form::Height() const
     return readBack(m_height, outerGeometry().height());
 }
 
+void Form::remember(const std::function<void(Placement &)> &change)
+{
+    if (m_placingAgain)
+        return;
+    // Once the frame is known, a window that anyone else moved or resized
+    // since the program last placed it stands where they put it: what the
+    // program set before that is not set again.
+    if (frameKnown() && inside() != m_placedInside)
+        m_placement = {};
+    change(m_placement);
+}
+
 void Form::setLeft(double twips)
 {
-    if (!frameKnown()) {
-        m_wanted.left = twips;
-        m_wanted.placement = nullptr;
-    }
+    remember([twips](Placement &p) {
+        p.left = twips;
+        p.byOuterSize = nullptr;
+    });
     moveOuter(QPoint(px(twips), outerGeometry().y()));
     m_left = {twips, outerGeometry().x(), true};
+    m_placedInside = inside();
 }
 
 void Form::setTop(double twips)
 {
-    if (!frameKnown()) {
-        m_wanted.top = twips;
-        m_wanted.placement = nullptr;
-    }
+    remember([twips](Placement &p) {
+        p.top = twips;
+        p.byOuterSize = nullptr;
+    });
     moveOuter(QPoint(outerGeometry().x(), px(twips)));
     m_top = {twips, outerGeometry().y(), true};
+    m_placedInside = inside();
 }
 
 void Form::setWidth(double twips)
 {
-    if (!frameKnown())
-        m_wanted.width = twips;
+    remember([twips](Placement &p) { p.width = twips; });
     const QMargins margins = frame();
     resize(qMax(0, px(twips) - margins.left() - margins.right()), givenSize().height());
     m_width = remembered(twips, outerGeometry().width());
+    m_placedInside = inside();
 }
 
 void Form::setHeight(double twips)
 {
-    if (!frameKnown())
-        m_wanted.height = twips;
+    remember([twips](Placement &p) { p.height = twips; });
     const QMargins margins = frame();
     resize(givenSize().width(), qMax(0, px(twips) - margins.top() - margins.bottom()));
     m_height = remembered(twips, outerGeometry().height());
+    m_placedInside = inside();
 }
 
 void Form::placeByOuterSize(std::function<void()> place)
 {
     place();
-    if (!frameKnown())
-        m_wanted.placement = std::move(place);
+    remember([&place](Placement &p) { p.byOuterSize = std::move(place); });
 }
 
 void Form::placedAtCorner(std::int16_t corner, QSizeF screen)
 {
-    if (!frameKnown())
-        m_wanted.placement = [this, corner, screen] { PlaceAtCorner(1, corner, *this, screen); };
+    remember([this, corner, screen](Placement &p) {
+        p.byOuterSize = [this, corner, screen] { PlaceAtCorner(1, corner, *this, screen); };
+    });
+}
+
+void Form::askFrame()
+{
+    if (m_frameAsked)
+        return;
+    m_frameAsked = true;
+    winId();
+    QWindow *window = windowHandle();
+    FrameSource &frames = m_app.env.frameSource();
+    if (window && frames.ask(window)) {
+        const QPointer<Form> self(this);
+        frames.watch(window, [self](const QMargins &frame) {
+            if (self)
+                self->frameStated(frame);
+        });
+        if (const auto frame = frames.read(window, kFrameWaitMs))
+            frameStated(*frame);
+    }
+    if (!m_frameKnown)
+        checkFrame();
+}
+
+void Form::setVisible(bool visible)
+{
+    // The frame is asked for before the window is first mapped, so that
+    // the window manager frames it where the program puts it.
+    if (visible)
+        askFrame();
+    QWidget::setVisible(visible);
 }
 
 bool Form::event(QEvent *event)
@@ -170,30 +227,54 @@ bool Form::event(QEvent *event)
 
 void Form::checkFrame()
 {
-    // The window manager announces its frame in a property of the window,
-    // which reaches no widget as an event of its own; it is there before
-    // the window is first painted, and the platform window reads it on
-    // request. So every event is a chance to look, until it is there.
-    if (isVisible() && !frame().isNull())
+    // Where no window manager states the frame through the frame source,
+    // Qt's platform window knows it: on Windows once the native window
+    // exists; under an X window manager from a property that reaches no
+    // widget as an event of its own, so every event is a chance to look.
+    if (!frame().isNull())
         frameArrived();
+}
+
+void Form::frameStated(const QMargins &frame)
+{
+    if (m_frameKnown && m_statedFrame == frame)
+        return;
+    const bool unmoved = inside() == m_placedInside;
+    const bool arrived = !m_frameKnown;
+    m_statedFrame = frame;
+    if (arrived) {
+        frameArrived();
+        return;
+    }
+    if (unmoved)
+        placeAgain();
+    outerSizeChanged();
 }
 
 void Form::frameArrived()
 {
     m_frameKnown = true;
-    Wanted wanted = std::move(m_wanted);
-    m_wanted = {};
+    placeAgain();
+    outerSizeChanged();
+}
+
+void Form::placeAgain()
+{
+    // A copy: the placement computed from the outer size runs the setters.
+    const Placement placement = m_placement;
+    m_placingAgain = true;
     // The sides first: positions computed from the outer size need it.
-    if (wanted.width)
-        setWidth(*wanted.width);
-    if (wanted.height)
-        setHeight(*wanted.height);
-    if (wanted.left)
-        setLeft(*wanted.left);
-    if (wanted.top)
-        setTop(*wanted.top);
-    if (wanted.placement)
-        wanted.placement();
+    if (placement.width)
+        setWidth(*placement.width);
+    if (placement.height)
+        setHeight(*placement.height);
+    if (placement.left)
+        setLeft(*placement.left);
+    if (placement.top)
+        setTop(*placement.top);
+    if (placement.byOuterSize)
+        placement.byOuterSize();
+    m_placingAgain = false;
 }
 
 void Form::discardSilently()

@@ -32,9 +32,22 @@ public:
 
     // Runs `place`, which puts the window somewhere computed from its outer
     // size (a corner, the screen's centre, flush with an edge), and runs it
-    // again once the window manager's frame is known, when it is not yet:
-    // until then the outer size is only the window's inside.
+    // again when the window manager's frame arrives or changes (see
+    // placeAgain), since until the frame is known the outer size is only
+    // the window's inside.
     void placeByOuterSize(std::function<void()> place);
+
+    // Learns the window manager's frame where it can be known before the
+    // window is first shown: makes the native window (Windows then knows
+    // its frame), and asks the environment's frame source, waiting up to
+    // kFrameWaitMs for the window manager's answer without running the
+    // event loop. From then on every frame the window manager states for
+    // the window applies at once. Runs once; the first show runs it when
+    // nothing did before.
+    void askFrame();
+    static constexpr int kFrameWaitMs = 200;
+
+    void setVisible(bool visible) override;
 
     // Runs once, right after the window is created.
     virtual void Form_Load() {}
@@ -58,6 +71,8 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Runs when the outer size changed with the frame, the inside staying.
+    virtual void outerSizeChanged() {}
 
     App &m_app;
 
@@ -65,21 +80,31 @@ private:
     // Whether the window manager's frame around the window is known. Until
     // it is, an outer size or position can only be set from the window's
     // inside; what the program set is set again once the frame is there.
-    // Under a window manager the frame arrives some time after the window
-    // is first shown, with no event of its own; without one (or on a
-    // platform without frames) it never does, and nothing needs redoing.
+    // The frame is the one the window manager stated through the frame
+    // source, or else the one Qt's platform window has: on Windows from the
+    // moment the native window exists, under an X window manager that
+    // states none through the source some time after the window is shown
+    // (looked for at every event of the window's), without a window manager
+    // never, and then nothing needs redoing.
     bool frameKnown() const { return m_frameKnown; }
     void checkFrame();
+    void frameStated(const QMargins &frame);
     void frameArrived();
+    // Sets again what the program last set by the outer frame, by the frame
+    // as it now is: when the frame arrives, and when it changes while the
+    // window still stands where the program put it.
+    void placeAgain();
     // The frame as far as it is known (none before it is), and the window
     // with it, in pixels.
     QMargins frame() const;
     // The window's inside size as the system gave it.
     QSize givenSize() const;
     QRect outerGeometry() const;
+    // The window's inside on the screen, as the system has it while the
+    // window is shown.
+    QRect inside() const;
     // Puts the outer frame's top-left corner there.
     void moveOuter(QPoint topLeft);
-
     // The last value set for an edge or side, and the pixels it became: it
     // reads back as set while the window stays there (a side only when it
     // became the pixels asked for), so that positions that are not whole
@@ -93,13 +118,24 @@ private:
     double readBack(const Remembered &r, int pixels) const;
     Remembered m_left, m_top, m_width, m_height;
 
-    // What the program set while the frame was not known, to set again.
-    struct Wanted {
+    // What the program last set by the outer frame, to set again: the
+    // edges and sides set, or a placement computed from the outer size.
+    // Until the frame is known everything set is kept; once it is, what was
+    // set before the window was moved or resized by anyone else is
+    // forgotten.
+    struct Placement {
         std::optional<double> left, top, width, height;
-        std::function<void()> placement;
+        std::function<void()> byOuterSize;
     };
-    Wanted m_wanted;
+    Placement m_placement;
+    // Keeps what a setter set (`change` applied to the placement kept).
+    void remember(const std::function<void(Placement &)> &change);
+    // The window's inside right after the program last placed it.
+    QRect m_placedInside;
+    bool m_placingAgain = false;
 
+    bool m_frameAsked = false;
+    std::optional<QMargins> m_statedFrame;
     bool m_runUnload = true;
     bool m_frameKnown = false;
 };

@@ -14,6 +14,13 @@
 #include <windows.h>
 #endif
 
+#ifdef MARSHVEIL_X11
+#include "core/X11FrameSource.h"
+#endif
+
+SystemEnvironment::SystemEnvironment() = default;
+SystemEnvironment::~SystemEnvironment() = default;
+
 QString SystemEnvironment::programFolder() const
 {
     return QCoreApplication::applicationDirPath();
@@ -50,6 +57,20 @@ quint32 SystemEnvironment::scrollBarColour() const
 #else
     return QGuiApplication::palette().color(QPalette::Mid).rgb() & 0xffffffu;
 #endif
+}
+
+FrameSource &SystemEnvironment::frameSource()
+{
+    // Made on first use, once Qt's platform is running.
+    if (!m_frames) {
+#ifdef MARSHVEIL_X11
+        if (X11Link *link = X11Link::get())
+            m_frames = std::make_unique<X11FrameSource>(*link);
+#endif
+        if (!m_frames)
+            m_frames = std::make_unique<NoFrameSource>();
+    }
+    return *m_frames;
 }
 
 void SystemEnvironment::clearClipboard()

@@ -23,4 +23,6 @@ protected:
     void sizeList(QWidget *list, std::optional<double> width, std::optional<double> height);
 
     void resizeEvent(QResizeEvent *event) override;
+    // The outer size also changes when the frame arrives or changes.
+    void outerSizeChanged() override { Form_Resize(); }
 };
