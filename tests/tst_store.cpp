@@ -1029,6 +1029,20 @@ void TestStore::tablesKeptOnlyAsMade_data()
                           " chatpy TEXT COLLATE NOCASE, PRIMARY KEY(chatcode)) WITHOUT ROWID;"
                           "INSERT INTO chat VALUES('ab','/1','hs');")
         << false;
+    // A column of the table's own named rowid stands for the rowid in the
+    // statements: the look-ups of one name give their rows in its order.
+    QTest::newRow("a column named rowid, of whole numbers")
+        << QStringLiteral("CREATE TABLE chat(chatinfo TEXT COLLATE PINYIN, chatcode TEXT,"
+                          " chatpy TEXT COLLATE NOCASE, rowid INTEGER);"
+                          "INSERT INTO chat VALUES('ab','/1','hs',3),('AB','/2','Hs',1),"
+                          "('Ab','/3','hS',2),('一','/4','y',0);")
+        << true;
+    QTest::newRow("a column named rowid, of texts")
+        << QStringLiteral("CREATE TABLE chat(chatinfo TEXT COLLATE PINYIN, chatcode TEXT,"
+                          " chatpy TEXT COLLATE NOCASE, rowid TEXT);"
+                          "INSERT INTO chat VALUES('ab','/1','hs','c'),('AB','/2','Hs','a'),"
+                          "('Ab','/3','hS','b');")
+        << false;
     QTest::newRow("a column missing")
         << QStringLiteral("CREATE TABLE chat(chatinfo TEXT COLLATE PINYIN, chatcode TEXT);"
                           "INSERT INTO chat VALUES('ab','/1');")
@@ -1053,9 +1067,7 @@ void TestStore::tablesKeptOnlyAsMade()
         Statements::chatByInitials(QStringLiteral("h")),
         Statements::chatByInitials(QStringLiteral("HS")),
         Statements::chatByInitials(QString()),
-        Query{QStringLiteral("select * from chat where chatinfo='ab' "
-                             "order by chatcode asc, chatpy asc, rowid asc"),
-              {}},
+        Query{QStringLiteral("select * from chat where chatinfo='ab' order by rowid asc"), {}},
     };
     for (const Query &query : queries) {
         QString status, directStatus;
