@@ -1,8 +1,10 @@
 // The rows of one query, positioned on the first row and read one row at a
 // time as the caller moves on. It keeps what its rows come from (an SQLite
 // connection with a read transaction on it, or the rows read from a Jet
-// file) until it is closed or dropped: every row it gives, and its record
-// count, come from the database as it was when the query ran.
+// file) until it is closed or dropped, or until the rows still to come are
+// all read into memory (letGoOfFile, or the count of a sorted result): every
+// row it gives, and its record count, come from the database as it was when
+// the query ran.
 #pragma once
 
 #include "store/FieldValue.h"
