@@ -1216,20 +1216,20 @@ void TestStore::tablesKeptOnlyAsMade()
         RecordsetPtr direct = db.direct().RunQuery(query, directStatus);
         QCOMPARE(status, directStatus);
         QCOMPARE(bool(records), bool(direct));
-        QStringList got, wanted;
-        for (; records && !records->isEOF(); records->MoveNext()) {
-            QStringList row;
-            for (const char *column : {"chatinfo", "chatcode", "chatpy"})
-                row << records->Fields(QString::fromLatin1(column))->toDisplayText();
-            got << row.join(QLatin1Char('|'));
-        }
-        for (; direct && !direct->isEOF(); direct->MoveNext()) {
-            QStringList row;
-            for (const char *column : {"chatinfo", "chatcode", "chatpy"})
-                row << direct->Fields(QString::fromLatin1(column))->toDisplayText();
-            wanted << row.join(QLatin1Char('|'));
-        }
-        QCOMPARE(got, wanted);
+        // The program's columns by name (the table may lack one).
+        const auto programColumns = [](Recordset *from) {
+            QStringList lines;
+            for (; from && !from->isEOF(); from->MoveNext()) {
+                QStringList row;
+                for (const char *column : {"chatinfo", "chatcode", "chatpy"}) {
+                    const auto value = from->Fields(QString::fromLatin1(column));
+                    row << (value ? value->toDisplayText() : QStringLiteral("<no column>"));
+                }
+                lines << row.join(QLatin1Char('|'));
+            }
+            return lines;
+        };
+        QCOMPARE(programColumns(records.get()), programColumns(direct.get()));
     }
     QCOMPARE(KeptTables::tablesRead() - before, kept ? 1 : 0);
     QCOMPARE(Connection::openCount(), 0);
