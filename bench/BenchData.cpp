@@ -136,6 +136,15 @@ QString benchJetFolder(int rows)
     return folder;
 }
 
+QString benchHandMadeFolder(int rows)
+{
+    const QString folder = benchFolder(rows) + QStringLiteral("-by-hand");
+    QDir().mkpath(folder);
+    if (!QFile::exists(folder + QStringLiteral("/info.mvd")))
+        writeHandMadeDatabase(folder, benchRows(rows), HandMadeTables::Indexed);
+    return folder;
+}
+
 void makeBenchDatabaseFormat3(const QString &folder, int rows)
 {
     const QString path = folder + QStringLiteral("/info.mvd");

@@ -19,6 +19,12 @@ void makeBenchDatabaseFormat3(const QString &folder, int rows);
 // already there.
 QString benchJetFolder(int rows);
 
+// A folder under the system's temporary folder with info.mvd as a store
+// made by hand (encrypted, its tables without the program's collations but
+// with an index in name order, so SQLite answers every statement) of the
+// same rows, written unless it is already there.
+QString benchHandMadeFolder(int rows);
+
 // A folder under the system's temporary folder for a given size (and
 // format of info.mvd).
 QString benchFolder(int rows, bool format3 = false);

@@ -8,9 +8,11 @@
 // list's scroll bar thumb dragged to its end in one move, to the last rows
 // drawn.
 //
-// Each on the SQLCipher store (the last argument 0) and on a Jet 4.0 file
-// of the same rows (1), whose tables are read before the first measured
-// key (bench_jet measures that first reading).
+// Each on the SQLCipher store (the last argument 0), on a Jet 4.0 file of
+// the same rows (1), whose tables are read before the first measured key
+// (bench_jet measures that first reading), and on a store of the same rows
+// made by hand (2), whose tables are not kept: SQLite answers each key, and
+// the list reads the whole result into memory to let go of the file.
 //
 // For medians: bench_lookup --benchmark_repetitions=9
 //                             --benchmark_report_aggregates_only=true
@@ -32,14 +34,27 @@ namespace {
 
 const char *const kTyped[] = {"", "h", "hs", "hsd"};
 
-// The program folder for a size and a store (0 SQLCipher, 1 Jet 4.0).
+// The program folder for a size and a store (0 SQLCipher, 1 Jet 4.0, 2 made
+// by hand).
 QString folderFor(int rows, int store)
 {
     if (store == 1)
         return benchJetFolder(rows);
+    if (store == 2)
+        return benchHandMadeFolder(rows);
     const QString folder = benchFolder(rows);
     makeBenchDatabase(folder, rows);
     return folder;
+}
+
+// How a result's label names the store.
+QString storeLabel(std::int64_t store)
+{
+    if (store == 1)
+        return QStringLiteral(", Jet");
+    if (store == 2)
+        return QStringLiteral(", made by hand");
+    return {};
 }
 
 template <typename Window, typename Combo>
@@ -61,9 +76,8 @@ void keyRelease(benchmark::State &state, FormSlot<Window> App::*slot, Combo *Win
         (window.*handler)();
         QCoreApplication::processEvents();
     }
-    state.SetLabel(QStringLiteral("typed \"%1\"%2")
-                       .arg(typed, state.range(2) == 1 ? QStringLiteral(", Jet") : QString())
-                       .toStdString());
+    state.SetLabel(
+        QStringLiteral("typed \"%1\"%2").arg(typed, storeLabel(state.range(2))).toStdString());
 }
 
 void ChatKeyRelease(benchmark::State &state)
@@ -123,7 +137,7 @@ void ExamThumbToEnd(benchmark::State &state)
 
 void ThumbArguments(benchmark::internal::Benchmark *b)
 {
-    for (int store : {0, 1})
+    for (int store : {0, 1, 2})
         for (int rows : {10000, 100000})
             b->Args({rows, store});
     b->Unit(benchmark::kMillisecond);
@@ -132,7 +146,7 @@ void ThumbArguments(benchmark::internal::Benchmark *b)
 
 void Arguments(benchmark::internal::Benchmark *b)
 {
-    for (int store : {0, 1})
+    for (int store : {0, 1, 2})
         for (int rows : {10000, 100000})
             for (int typed = 0; typed < 4; ++typed)
                 b->Args({rows, typed, store});

@@ -42,29 +42,59 @@ inline QString writeInfo(const QTemporaryDir &folder, const QByteArray &bytes)
     return path;
 }
 
-// Each statement's answer, counted, every row and column read as text.
+// Every row of a record set, each column in its text form (past the last
+// column too, which gives nothing), one line a row.
+inline QStringList rowsOf(Recordset &records)
+{
+    QStringList rows;
+    const int columns = records.columnCount();
+    for (; !records.isEOF(); records.MoveNext()) {
+        QString row;
+        for (int c = 0; c <= columns; ++c) {
+            if (const auto value = records.Fields(c))
+                row += value->toDisplayText() + QLatin1Char('|');
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+// Each statement's answer, counted, every row and column read as text, in
+// three ways: read on from the file as a record set is, and as a list takes
+// it, its rows first read into memory to let go of the file, within the
+// runner's budget and within one of a few rows (the rest then read on from
+// the file). Each way gives the same rows.
 inline void runStatements(const DataBase &db)
 {
     for (const Query &query : fuzzStatements()) {
-        QString status;
-        RecordsetPtr records = db.RunQuery(query, status);
-        if (!records)
-            continue;
-        records->RecordCount();
-        const int columns = records->columnCount();
-        for (; !records->isEOF(); records->MoveNext()) {
-            for (int c = 0; c <= columns; ++c) {
-                if (const auto value = records->Fields(c))
-                    value->toDisplayText();
+        QStringList first;
+        for (int way = 0; way < 3; ++way) {
+            QString status;
+            RecordsetPtr records = db.RunQuery(query, status);
+            if (!records) {
+                if (way > 0)
+                    fail("a query that gave rows fails when run again");
+                break;
             }
+            if (way == 2)
+                records->setKeepBudget(1024);
+            if (way > 0)
+                records->letGoOfFile();
+            records->RecordCount();
+            const QStringList rows = rowsOf(*records);
+            if (way == 0)
+                first = rows;
+            else if (rows != first)
+                fail("rows read into memory differ from those read from the file");
+            // Rows in memory are also read from any place: the last, then
+            // the first.
+            const long count = records->RecordCount();
+            for (const long row : {count - 1, 0L}) {
+                if (records->moveTo(row) && !records->isEOF() && records->columnCount() > 0)
+                    records->Fields(0)->toDisplayText();
+            }
+            records->Close();
         }
-        // Kept rows are also read from any place: the last, then the first.
-        const long count = records->RecordCount();
-        for (const long row : {count - 1, 0L}) {
-            if (records->moveTo(row) && !records->isEOF() && columns > 0)
-                records->Fields(0)->toDisplayText();
-        }
-        records->Close();
     }
 }
 

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void rowWithNothingToShowFurtherOn();
     void listsAsAssistiveTechnologySeesThem_data();
     void listsAsAssistiveTechnologySeesThem();
+    void dataFileNotHeldByLists_data() { dataFileRows(); }
     void dataFileNotHeldByLists() { dataFileNotHeldByListsCase(); }
     void replacedDataFileSeenByNextKey_data() { replacedDataFileRows(); }
     void replacedDataFileSeenByNextKey() { replacedDataFileSeenByNextKeyCase(); }

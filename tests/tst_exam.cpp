@@ -70,6 +70,7 @@ private Q_SLOTS:
     void listsAsAssistiveTechnologySeesThem();
     void examSelectionAsAssistiveTechnologySeesIt_data();
     void examSelectionAsAssistiveTechnologySeesIt();
+    void dataFileNotHeldByLists_data() { dataFileRows(); }
     void dataFileNotHeldByLists() { dataFileNotHeldByListsCase(); }
     void replacedDataFileSeenByNextKey_data() { replacedDataFileRows(); }
     void replacedDataFileSeenByNextKey() { replacedDataFileSeenByNextKeyCase(); }

@@ -115,6 +115,8 @@ private Q_SLOTS:
     void likeAsSQLite();
     void sameRowsFromEitherStore_data();
     void sameRowsFromEitherStore();
+    void rowsOfOneNameInFileOrder_data();
+    void rowsOfOneNameInFileOrder();
     void otherStatementsFail_data();
     void otherStatementsFail();
     void filesThatCannotBeRead_data();
@@ -217,9 +219,7 @@ void TestJetStore::sameRowsFromEitherStore_data()
     // The texts the statements had with the value written in, as long as
     // it holds no quote.
     QTest::newRow("written chat name")
-        << Query{QStringLiteral("select * from chat where chatinfo='ab' "
-                                "order by chatcode asc, chatpy asc, rowid asc"),
-                 {}}
+        << Query{QStringLiteral("select * from chat where chatinfo='ab' order by rowid asc"), {}}
         << chat;
     QTest::newRow("written initials")
         << Query{QStringLiteral("select * from exam where exampy like'h%' order by ExamQuestion "
@@ -243,6 +243,107 @@ void TestJetStore::sameRowsFromEitherStore()
         QCOMPARE(other.bof, fromSqlite.bof);
         QCOMPARE(describe(other), describe(fromSqlite));
     }
+}
+
+// Where a query is answered: SQLite itself, the SQLCipher store's tables
+// kept in memory, or the Jet file.
+enum class Answerer { Sqlite, Kept, Jet };
+Q_DECLARE_METATYPE(Answerer)
+
+void TestJetStore::rowsOfOneNameInFileOrder_data()
+{
+    QTest::addColumn<Answerer>("answerer");
+    QTest::addColumn<Query>("query");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QStringList>("values"); // in the file's order
+
+    const struct {
+        const char *name;
+        Query query;
+        const char *column;
+        QStringList values;
+    } cases[] = {
+        // The codes (answers) sort, byte for byte, the other way round from
+        // the file's order.
+        {"two actions of one name",
+         Statements::chatByName(QStringLiteral("双份")),
+         "chatcode",
+         {"/z", "/a"}},
+        // Equal in the collation, byte for byte the other way round.
+        {"one name in capitals and small letters",
+         Statements::chatByName(QStringLiteral("ok")),
+         "chatcode",
+         {"/small", "/CAPITAL"}},
+        {"the same code, initials the other way round",
+         Statements::chatByName(QStringLiteral("同码")),
+         "chatpy",
+         {"zz", "AA"}},
+        {"two rows of one question",
+         Statements::examByQuestion(QStringLiteral("同题？")),
+         "ExamAnswer",
+         {"甲", "乙"}},
+        {"two scales of one map",
+         Statements::mapEmendation(QStringLiteral("双图")),
+         "Emendation",
+         {"9", "10"}},
+    };
+    const struct {
+        const char *name;
+        Answerer answerer;
+    } answerers[] = {{"SQLite", Answerer::Sqlite},
+                     {"kept", Answerer::Kept},
+                     {"Jet", Answerer::Jet}};
+    for (const auto &c : cases) {
+        for (const auto &a : answerers) {
+            QTest::addRow("%s, %s", c.name, a.name)
+                << a.answerer << c.query << QString::fromLatin1(c.column) << c.values;
+        }
+    }
+}
+
+void TestJetStore::rowsOfOneNameInFileOrder()
+{
+    // The exact lookups give a name's (or question's) rows in the file's
+    // order, whatever their other columns, so the first row is the one
+    // first in the file, in either format and whoever answers.
+    QFETCH(Answerer, answerer);
+    QFETCH(Query, query);
+    QFETCH(QString, column);
+    QFETCH(QStringList, values);
+    FixtureData data;
+    data.chat = {
+        {QStringLiteral("双份"), QStringLiteral("/z"), QStringLiteral("sf")},
+        {QStringLiteral("OKAY"), QStringLiteral("/m"), QStringLiteral("ok")},
+        {QStringLiteral("同码"), QStringLiteral("/c"), QStringLiteral("zz")},
+        {QStringLiteral("ok"), QStringLiteral("/small"), QStringLiteral("ok")},
+        {QStringLiteral("双份"), QStringLiteral("/a"), QStringLiteral("sf")},
+        {QStringLiteral("同码"), QStringLiteral("/c"), QStringLiteral("AA")},
+        {QStringLiteral("OK"), QStringLiteral("/CAPITAL"), QStringLiteral("ok")},
+    };
+    data.exam = {
+        {QStringLiteral("同题？"), QStringLiteral("甲"), QStringLiteral("tt")},
+        {QStringLiteral("别题？"), QStringLiteral("丙"), QStringLiteral("bt")},
+        {QStringLiteral("同题？"), QStringLiteral("乙"), QStringLiteral("tt")},
+    };
+    data.mapEmendation = {{QStringLiteral("双图"), QStringLiteral("9")},
+                          {QStringLiteral("双图"), QStringLiteral("10")}};
+    QTemporaryDir dir;
+    if (answerer == Answerer::Jet) {
+        JetFixtureOptions options;
+        options.deletedRows = true;
+        QVERIFY(writeJetFixtureDatabase(dir.path(), data, options));
+    } else {
+        QVERIFY(writeFixtureDatabase(dir.path(), data));
+    }
+    KeptTables::forget();
+    const DataBase db = answerer == Answerer::Sqlite ? DataBase(dir.path()).direct()
+                                                     : DataBase(dir.path());
+    const Result result = resultOf(db, query, {column});
+    QVERIFY2(result.found, qPrintable(result.status));
+    QStringList got;
+    for (const QStringList &row : result.rows)
+        got << row.front();
+    QCOMPARE(got, values);
 }
 
 void TestJetStore::otherStatementsFail_data()

@@ -107,18 +107,24 @@ void TestLookupLayout::copyNotePosition()
 
 void TestLookupLayout::rowsReadAsShown_data()
 {
-    QTest::addColumn<bool>("kept"); // the table in memory, or SQLite's forward rows
-    QTest::newRow("kept table") << true;
-    QTest::newRow("SQLite's rows") << false;
+    QTest::addColumn<bool>("kept");     // the table in memory, or SQLite's rows
+    QTest::addColumn<qint64>("budget"); // for SQLite's rows, bytes they may take in memory
+    QTest::addColumn<bool>("movable");  // rows far ahead read with their batch alone
+    QTest::newRow("kept table") << true << qint64(0) << true;
+    QTest::newRow("SQLite's rows, read into memory") << false << (qint64(1) << 30) << true;
+    QTest::newRow("SQLite's rows over the budget, read on from the file")
+        << false << qint64(0) << false;
 }
 
 void TestLookupLayout::rowsReadAsShown()
 {
     // A list's rows asked for out of order (the last ones first, as when
     // the scroll bar's thumb is dragged to the end, then back up): each row
-    // reads as the store gives it. Kept rows far ahead are read with their
-    // batch alone.
+    // reads as the store gives it. Rows in memory far ahead are read with
+    // their batch alone.
     QFETCH(bool, kept);
+    QFETCH(qint64, budget);
+    QFETCH(bool, movable);
     QTemporaryDir dir;
     FixtureData data;
     const int total = 5 * ListRows::kBatch + 7;
@@ -140,8 +146,11 @@ void TestLookupLayout::rowsReadAsShown()
     QCOMPARE(expected.front().size(), total);
 
     ListRows rows(2);
-    rows.setReader(TextReader(db.RunQuery(Statements::allChat()), columns,
-                              TextReader::Nulls::FirstColumnSkips));
+    RecordsetPtr records = db.RunQuery(Statements::allChat());
+    QVERIFY(records);
+    if (!kept)
+        records->setKeepBudget(budget);
+    rows.setReader(TextReader(std::move(records), columns, TextReader::Nulls::FirstColumnSkips));
     QCOMPARE(rows.count(), total);
     const int taken = rows.taken();
     QVERIFY(taken < total);
@@ -156,8 +165,8 @@ void TestLookupLayout::rowsReadAsShown()
             QCOMPARE(rows.text(row, c), expected[std::size_t(c)].at(row));
         if (i == 2) {
             // Only the first rows and the batches asked for have been read
-            // in order; SQLite's rows only move on.
-            if (kept)
+            // in order; rows read from the file only move on.
+            if (movable)
                 QCOMPARE(rows.taken(), taken);
             else
                 QCOMPARE(rows.taken(), total);

@@ -203,6 +203,10 @@ void TestMapCatalogue::scaleAfterChoice_data()
     QTest::newRow("null: the old one stays") << Found::Row << null << "12.4";
     // config.mvd could not hold these: the fields after them would garble.
     QTest::newRow("a quote: the old one stays") << Found::Row << text("1\",2") << "12.4";
+    // Written without its quote, it would read back as 15: another scale.
+    QTest::newRow("1\"5: the old one stays") << Found::Row << text("1\"5") << "12.4";
+    QTest::newRow("a character no code page holds: the old one stays")
+        << Found::Row << text(QStringLiteral("1") + QChar(0xD800)) << "12.4";
     QTest::newRow("1025 characters: the old one stays")
         << Found::Row << text(QString(1025, QLatin1Char('7'))) << "12.4";
     QTest::newRow("1024 characters, as many as the reader takes, are stored")

@@ -182,6 +182,10 @@ private Q_SLOTS:
     void textOrderAsTheCollatorHasIt();
     void rowsReadTheSameAfterCounting_data();
     void rowsReadTheSameAfterCounting();
+    void recordSetLetsGoOfTheFile_data();
+    void recordSetLetsGoOfTheFile();
+    void rowsBeforeADamagedRow_data();
+    void rowsBeforeADamagedRow();
     void rowsAsTheyWereWhenQueried_data();
     void rowsAsTheyWereWhenQueried();
     void queryThatWritesIsRefused();
@@ -653,6 +657,143 @@ void TestStore::rowsReadTheSameAfterCounting()
     QCOMPARE(records->RecordCount(), rows);
 }
 
+void TestStore::recordSetLetsGoOfTheFile_data()
+{
+    QTest::addColumn<Query>("query");
+    QTest::addColumn<qint64>("budget"); // bytes the rows may take in memory
+    QTest::addColumn<int>("before");    // rows read before
+    QTest::addColumn<bool>("letGo");
+
+    const struct {
+        const char *name;
+        Query query;
+    } queries[] = {
+        {"in an index's order", Statements::allChat()},
+        {"sorted by SQLite",
+         Query{QStringLiteral("select * from chat order by chatpy desc, rowid asc"), {}}},
+        {"found by initials", Statements::chatByInitials(QStringLiteral("N"))},
+    };
+    const struct {
+        const char *name;
+        qint64 bytes;
+        bool letGo;
+    } budgets[] = {
+        {"within the budget", qint64(1) << 30, true},
+        {"no budget", 0, false},
+        {"over the budget after a few rows", 2000, false},
+    };
+    for (const auto &q : queries) {
+        for (const auto &b : budgets) {
+            for (const int before : {0, 1, 300})
+                QTest::addRow("%s, %s, %d rows read before", q.name, b.name, before)
+                    << q.query << b.bytes << before << b.letGo;
+        }
+    }
+}
+
+void TestStore::recordSetLetsGoOfTheFile()
+{
+    // A record set over rows that SQLite reads from the file holds the file
+    // open. Asked to let go of it, it reads the rest of its rows into memory
+    // when they fit in its budget, and closes its connection; beyond the
+    // budget it reads on from the file. Either way it gives every row as it
+    // would have, numbers, blobs, nulls and empty texts included.
+    QFETCH(Query, query);
+    QFETCH(qint64, budget);
+    QFETCH(int, before);
+    QFETCH(bool, letGo);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("info.mvd"));
+    QVERIFY(makeDatabase(
+        path, false,
+        QStringLiteral(
+            "CREATE TABLE chat(chatinfo, chatcode, chatpy);"
+            "CREATE INDEX chat_by_info ON chat(chatinfo, chatcode, chatpy);"
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
+            "INSERT INTO chat SELECT CASE WHEN i % 50 = 0 THEN NULL WHEN i % 7 = 0 THEN i "
+            "ELSE printf('名%04d', i) END, CASE WHEN i % 3 = 0 THEN i * 1.5 "
+            "WHEN i % 11 = 0 THEN x'00ff' ELSE '' END, printf('n%d', i % 10) FROM n;")));
+    const DataBase db = DataBase::unencrypted(dir.path()).direct();
+    const auto everyField = [](Recordset &records) {
+        QStringList fields;
+        for (int c = 0; c < records.columnCount(); ++c) {
+            const auto value = records.Fields(c);
+            fields << (value ? QStringLiteral("%1:%2")
+                                   .arg(int(value->type()))
+                                   .arg(value->toDisplayText())
+                             : QStringLiteral("missing"));
+        }
+        return fields.join(QLatin1Char('|'));
+    };
+    QStringList expected;
+    for (auto plain = db.RunQuery(query); !plain->isEOF(); plain->MoveNext())
+        expected << everyField(*plain);
+    QCOMPARE(expected.size(), 600);
+    QCOMPARE(Connection::openCount(), 0);
+
+    auto records = db.RunQuery(query);
+    records->setKeepBudget(budget);
+    QStringList read;
+    for (int i = 0; i < before; ++i, records->MoveNext())
+        read << everyField(*records);
+    QCOMPARE(records->letGoOfFile(), letGo);
+    QCOMPARE(Connection::openCount(), letGo ? 0 : 1);
+    if (const std::optional<bool> held = fileHeldOpen(path))
+        QCOMPARE(*held, !letGo);
+    // Rows kept from the first on can be read from any place.
+    QCOMPARE(records->canMove(), letGo && before == 0);
+    if (records->canMove()) {
+        QVERIFY(records->moveTo(599));
+        QCOMPARE(everyField(*records), expected.back());
+        QVERIFY(records->moveTo(0));
+    }
+    QCOMPARE(records->RecordCount(), 600L);
+    for (; !records->isEOF(); records->MoveNext())
+        read << everyField(*records);
+    QCOMPARE(read, expected);
+    records->Close();
+    QCOMPARE(Connection::openCount(), 0);
+}
+
+void TestStore::rowsBeforeADamagedRow_data()
+{
+    QTest::addColumn<qint64>("budget");
+    QTest::newRow("read on from the file") << qint64(0);
+    QTest::newRow("asked to let go of the file") << (qint64(1) << 30);
+}
+
+void TestStore::rowsBeforeADamagedRow()
+{
+    // A row that cannot be read ends the rows, whether the rows before it
+    // were kept to let go of the file or not: the file stays held, and the
+    // rows before it are given once each.
+    QFETCH(qint64, budget);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("info.mvd"));
+    QVERIFY(makeDatabase(
+        path, false,
+        QStringLiteral(
+            "CREATE TABLE chat(chatinfo TEXT, chatcode TEXT, chatpy TEXT);"
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 399) "
+            "INSERT INTO chat SELECT printf('名%04d', i), '/c', 'n' FROM n;"
+            "INSERT INTO chat VALUES(printf('%.100c', 'A'), '/x', 'a');"
+            "INSERT INTO chat VALUES('后', '/h', 'h');")));
+    QVERIFY(declaredLengthPastThePage(path, false));
+    auto records = DataBase::unencrypted(dir.path())
+                       .direct()
+                       .RunQuery(Query{QStringLiteral("select * from chat"), {}});
+    QVERIFY(records);
+    records->setKeepBudget(budget);
+    QVERIFY(!records->letGoOfFile());
+    QCOMPARE(Connection::openCount(), 1);
+    const QStringList names = column(records.get(), "chatinfo");
+    QCOMPARE(names.size(), 400);
+    QCOMPARE(names.back(), QStringLiteral("名0399"));
+    QCOMPARE(records->RecordCount(), -1L);
+    records.reset();
+    QCOMPARE(Connection::openCount(), 0);
+}
+
 void TestStore::rowsAsTheyWereWhenQueried_data()
 {
     QTest::addColumn<bool>("kept"); // the table kept in memory, or SQLite's own rows
@@ -1029,6 +1170,20 @@ void TestStore::tablesKeptOnlyAsMade_data()
                           " chatpy TEXT COLLATE NOCASE, PRIMARY KEY(chatcode)) WITHOUT ROWID;"
                           "INSERT INTO chat VALUES('ab','/1','hs');")
         << false;
+    // A column of the table's own named rowid stands for the rowid in the
+    // statements: the look-ups of one name give their rows in its order.
+    QTest::newRow("a column named rowid, of whole numbers")
+        << QStringLiteral("CREATE TABLE chat(chatinfo TEXT COLLATE PINYIN, chatcode TEXT,"
+                          " chatpy TEXT COLLATE NOCASE, rowid INTEGER);"
+                          "INSERT INTO chat VALUES('ab','/1','hs',3),('AB','/2','Hs',1),"
+                          "('Ab','/3','hS',2),('一','/4','y',0);")
+        << true;
+    QTest::newRow("a column named rowid, of texts")
+        << QStringLiteral("CREATE TABLE chat(chatinfo TEXT COLLATE PINYIN, chatcode TEXT,"
+                          " chatpy TEXT COLLATE NOCASE, rowid TEXT);"
+                          "INSERT INTO chat VALUES('ab','/1','hs','c'),('AB','/2','Hs','a'),"
+                          "('Ab','/3','hS','b');")
+        << false;
     QTest::newRow("a column missing")
         << QStringLiteral("CREATE TABLE chat(chatinfo TEXT COLLATE PINYIN, chatcode TEXT);"
                           "INSERT INTO chat VALUES('ab','/1');")
@@ -1053,9 +1208,7 @@ void TestStore::tablesKeptOnlyAsMade()
         Statements::chatByInitials(QStringLiteral("h")),
         Statements::chatByInitials(QStringLiteral("HS")),
         Statements::chatByInitials(QString()),
-        Query{QStringLiteral("select * from chat where chatinfo='ab' "
-                             "order by chatcode asc, chatpy asc, rowid asc"),
-              {}},
+        Query{QStringLiteral("select * from chat where chatinfo='ab' order by rowid asc"), {}},
     };
     for (const Query &query : queries) {
         QString status, directStatus;
@@ -1063,20 +1216,20 @@ void TestStore::tablesKeptOnlyAsMade()
         RecordsetPtr direct = db.direct().RunQuery(query, directStatus);
         QCOMPARE(status, directStatus);
         QCOMPARE(bool(records), bool(direct));
-        QStringList got, wanted;
-        for (; records && !records->isEOF(); records->MoveNext()) {
-            QStringList row;
-            for (const char *column : {"chatinfo", "chatcode", "chatpy"})
-                row << records->Fields(QString::fromLatin1(column))->toDisplayText();
-            got << row.join(QLatin1Char('|'));
-        }
-        for (; direct && !direct->isEOF(); direct->MoveNext()) {
-            QStringList row;
-            for (const char *column : {"chatinfo", "chatcode", "chatpy"})
-                row << direct->Fields(QString::fromLatin1(column))->toDisplayText();
-            wanted << row.join(QLatin1Char('|'));
-        }
-        QCOMPARE(got, wanted);
+        // The program's columns by name (the table may lack one).
+        const auto programColumns = [](Recordset *from) {
+            QStringList lines;
+            for (; from && !from->isEOF(); from->MoveNext()) {
+                QStringList row;
+                for (const char *column : {"chatinfo", "chatcode", "chatpy"}) {
+                    const auto value = from->Fields(QString::fromLatin1(column));
+                    row << (value ? value->toDisplayText() : QStringLiteral("<no column>"));
+                }
+                lines << row.join(QLatin1Char('|'));
+            }
+            return lines;
+        };
+        QCOMPARE(programColumns(records.get()), programColumns(direct.get()));
     }
     QCOMPARE(KeptTables::tablesRead() - before, kept ? 1 : 0);
     QCOMPARE(Connection::openCount(), 0);

@@ -5,6 +5,7 @@
 #include "store/Schema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,6 +158,33 @@ bool writeFixtureDatabase(const QString &folder, const FixtureData &data)
         && insert(*db, "chat", data.chat) && insert(*db, "exam", data.exam)
         && insert(*db, "MapEmendation", data.mapEmendation)
         && sqlite3_exec(db->handle(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool writeHandMadeDatabase(const QString &folder, const FixtureData &data, HandMadeTables tables)
+{
+    const QString path = folder + QStringLiteral("/info.mvd");
+    QFile::remove(path);
+    QString error;
+    auto db = Connection::open(path, DatabaseKey::rawKeyHex(DatabaseKey::password()), error, true);
+    if (!db) {
+        qWarning("hand-made database: %s", qPrintable(error));
+        return false;
+    }
+    QByteArray schema = "CREATE TABLE MapEmendation(MapName TEXT, Emendation TEXT);"
+                        "CREATE TABLE chat(chatinfo TEXT, chatcode TEXT, chatpy TEXT);"
+                        "CREATE TABLE exam(ExamQuestion TEXT, ExamAnswer TEXT, exampy TEXT);";
+    if (tables == HandMadeTables::Indexed)
+        schema += "CREATE INDEX chat_by_info ON chat(chatinfo, chatcode, chatpy);"
+                  "CREATE INDEX exam_by_question ON exam(ExamQuestion, ExamAnswer, exampy);";
+    const auto exec = [&](const char *sql) {
+        return sqlite3_exec(db->handle(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    const bool made = exec(schema.constData()) && exec("BEGIN") && insert(*db, "chat", data.chat)
+        && insert(*db, "exam", data.exam) && insert(*db, "MapEmendation", data.mapEmendation)
+        && exec("COMMIT");
+    if (!made)
+        qWarning("hand-made database: %s", qPrintable(db->lastError()));
+    return made;
 }
 
 bool replaceFixtureDatabase(const QString &folder, const FixtureData &data)

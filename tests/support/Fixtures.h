@@ -21,6 +21,20 @@ struct FixtureData {
 // Writes `folder`/info.mvd; false (with a test failure message) on error.
 bool writeFixtureDatabase(const QString &folder, const FixtureData &data);
 
+// How a store made otherwise than by the data tool lays out its tables.
+enum class HandMadeTables {
+    Plain,   // no collation, no index: SQLite sorts every list
+    Indexed, // no collation; an index gives the lists' order without a sort
+};
+
+// Writes `folder`/info.mvd, encrypted with the program's key, with the
+// three tables as someone could make them by hand: their columns without
+// the program's collations, so that the program does not keep them in
+// memory and SQLite answers every statement. An info.mvd already there is
+// replaced. False (with a test failure message) on error.
+bool writeHandMadeDatabase(const QString &folder, const FixtureData &data,
+                           HandMadeTables tables = HandMadeTables::Plain);
+
 // How writeJetFixtureDatabase() writes the three tables.
 struct JetFixtureOptions {
     std::optional<QString> password;         // unset: the program's password; empty: none

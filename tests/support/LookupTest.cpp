@@ -207,23 +207,52 @@ void LookupTest::tearDownProgram()
     env.reset();
 }
 
+void LookupTest::dataFileRows()
+{
+    QTest::addColumn<DataFileMade>("made");
+    QTest::newRow("as the data tool makes it") << DataFileMade::ByTheDataTool;
+    QTest::newRow("by hand, sorted by SQLite") << DataFileMade::ByHandSorted;
+    QTest::newRow("by hand, in an index's order") << DataFileMade::ByHandIndexed;
+}
+
 void LookupTest::dataFileNotHeldByListsCase()
 {
-    QVERIFY(replaceFixtureDatabase(env->folder, manyRows(2 * ListRows::kBatch, QString())));
+    // A list too long to be read at once, shown while not all its rows are
+    // taken: whether its rows come from the tables kept in memory or from
+    // SQLite (a file made by hand), it holds no connection, nor the file
+    // open, and the file can be renamed over while it is shown (Windows
+    // refuses that for a file still open).
+    QFETCH(DataFileMade, made);
+    const int total = 2 * ListRows::kBatch;
+    const FixtureData old = manyRows(total, QStringLiteral("旧"));
+    if (made == DataFileMade::ByTheDataTool)
+        QVERIFY(replaceFixtureDatabase(env->folder, old));
+    else
+        QVERIFY(writeHandMadeDatabase(env->folder, old,
+                                      made == DataFileMade::ByHandSorted
+                                          ? HandMadeTables::Plain
+                                          : HandMadeTables::Indexed));
     TextListView *list = showWindow();
     QComboBox *combo = box();
     const QString file = env->programFile(QStringLiteral("info.mvd"));
-    // The lists read the table kept in memory: not even a long list still
-    // taking rows holds a connection, or the file open.
     QCOMPARE(Connection::openCount(), 0);
     emptyBox(combo);
-    QVERIFY(list->textModel()->isReading());
+    QCOMPARE(list->textModel()->rowCount(), total);
+    QVERIFY(list->textModel()->rows()->taken() < total);
     QCOMPARE(Connection::openCount(), 0);
     const std::optional<bool> held = fileHeldOpen(file);
-    if (!held)
-        QSKIP("this system tells no way whether a file is open (no /proc/self/fd): no connection "
-              "was open, the file's handles are not checked");
-    QVERIFY(!*held);
+    if (held)
+        QVERIFY(!*held);
+    else
+        qInfo("this system tells no way whether a file is open (no /proc/self/fd): only the "
+              "connections and the rename are checked");
+
+    QVERIFY(replaceFixtureDatabase(env->folder, manyRows(5, QStringLiteral("新"))));
+    // The list reads on to its end from the rows of the old file.
+    const QStringList shown = rows(list);
+    QCOMPARE(shown.size(), total);
+    QVERIFY(shown.front().startsWith(QStringLiteral("旧")));
+    QVERIFY(shown.back().startsWith(QStringLiteral("旧")));
 }
 
 void LookupTest::replacedDataFileRows()

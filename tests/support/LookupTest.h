@@ -21,6 +21,10 @@
 class QComboBox;
 class TextListView;
 
+// How the data file of a case is made.
+enum class DataFileMade { ByTheDataTool, ByHandSorted, ByHandIndexed };
+Q_DECLARE_METATYPE(DataFileMade)
+
 // Runs a check of this header and ends the case when it failed.
 #define RUN_CHECK(call)                                                                            \
     do {                                                                                           \
@@ -103,6 +107,9 @@ protected:
     // Initials that find one row of manyRows(): a short list.
     virtual QString oneRow() const = 0;
 
+    // The data file as the data tool makes it (its tables kept in memory)
+    // or made by hand (SQLite answers every statement).
+    static void dataFileRows();
     void dataFileNotHeldByListsCase();
     static void replacedDataFileRows();
     void replacedDataFileSeenByNextKeyCase();

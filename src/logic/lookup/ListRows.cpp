@@ -43,6 +43,11 @@ void ListRows::setReader(TextReader reader)
         column.clear();
     m_ahead.clear();
     m_reader = std::move(reader);
+    // Rows read from the file hold it open, and on Windows it then cannot
+    // be replaced while the list is shown: they are read into memory at
+    // once where they fit in the memory budget (their record set lets go
+    // of the file). Rows already in memory are left as they are.
+    m_reader.letGoOfFile();
     m_count = m_reader.rowCount();
     if (m_count < 0) {
         // The record set cannot tell: its rows are all read to count them.

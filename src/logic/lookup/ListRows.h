@@ -37,7 +37,10 @@ public:
     bool isReading() const { return !m_reader.atEnd(); }
 
     // Every row replaced by those of `reader`, counted at once, the first
-    // batch read; the rows of the record set before are let go.
+    // batch read; the rows of the record set before are let go. A record
+    // set that reads its rows from the file reads them all into memory first
+    // and lets go of the file, where they fit in its budget; beyond it, the
+    // file is held until the last row is taken or the rows are replaced.
     void setReader(TextReader reader);
     // Every row replaced by `columns`, all at once.
     void setRows(std::vector<TextColumn> columns);

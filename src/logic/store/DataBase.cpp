@@ -36,7 +36,8 @@ bool isJetFile(const QString &path)
 // The most memory a table kept from an SQLite file of `size` bytes may
 // take: its texts are in the file as they are, with a cell's worth for each
 // value besides; and never more than a real info.mvd comes near, whatever
-// size a file claims.
+// size a file claims. The same bounds the rows of a query that a list reads
+// whole to let go of the file.
 qint64 keptTableBudget(qint64 size)
 {
     return std::min(2 * size + (qint64(32) << 20), qint64(512) << 20);
@@ -90,6 +91,9 @@ RecordsetPtr DataBase::RunQuery(const Query &query, QueryStatus &status) const
         status.fail(error);
         return nullptr;
     }
+    // A list reads its rows into memory within the budget of a kept table,
+    // so as not to hold the file open (Recordset::letGoOfFile).
+    records->setKeepBudget(keptTableBudget(QFileInfo(target.path).size()));
     status.countOf(*records);
     return records;
 }

@@ -6,8 +6,9 @@
 // and kept while the file stays the same, and the program's statements over
 // them are answered from memory (see KeptTables). Every other call on an
 // SQLite file opens a connection of its own, and a query's record set keeps
-// that connection until it is closed. The status is set on every call (see
-// QueryStatus).
+// that connection until it is closed, or has read its rows into memory
+// within the budget the runner gives it (Recordset::letGoOfFile). The status
+// is set on every call (see QueryStatus).
 #pragma once
 
 #include "store/Query.h"

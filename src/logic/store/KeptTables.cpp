@@ -418,6 +418,18 @@ private:
     std::size_t m_at = kBeforeFirst;
 };
 
+// Puts `rows` in the order they have in the file.
+void putInFileOrder(const Table &table, std::vector<int> &rows)
+{
+    if (table.places.empty()) {
+        std::sort(rows.begin(), rows.end());
+        return;
+    }
+    std::sort(rows.begin(), rows.end(), [&](int a, int b) {
+        return table.places[std::size_t(a)] < table.places[std::size_t(b)];
+    });
+}
+
 std::shared_ptr<const std::vector<int>> select(const Table &table, const Shape &shape,
                                                const QString &value, QString &error)
 {
@@ -450,6 +462,8 @@ std::shared_ptr<const std::vector<int>> select(const Table &table, const Shape &
         const auto last = std::partition_point(first, ordered.end(),
                                                [&](int row) { return comparedTo(row) == 0; });
         rows->assign(first, last);
+        // The rows of one name in the file's order: the first is the first.
+        putInFileOrder(table, *rows);
         return rows;
     }
     // A plain prefix (the typed letters, then "%") of the search letters
@@ -470,6 +484,8 @@ std::shared_ptr<const std::vector<int>> select(const Table &table, const Shape &
         if (found)
             rows->push_back(row);
     }
+    if (shape.kind == Shape::Kind::Equal)
+        putInFileOrder(table, *rows);
     return rows;
 }
 

@@ -9,10 +9,11 @@
 //
 // The statements are those of Statements (or the same texts with the value
 // in quotes). They give the rows, in the order, that the SQLite store gives
-// for them: names and questions in the program's collation, ties by the
-// other two columns (the second byte for byte, the third without regard to
-// case) and then by their place in the table; "=" compares in the
-// collation, LIKE as SQLite's does.
+// for them: the sorted lists by names and questions in the program's
+// collation, ties by the other two columns (the second byte for byte, the
+// third without regard to case) and then by their place in the table; the
+// look-ups of one name, question or map in their place in the table. "="
+// compares in the collation, LIKE as SQLite's does.
 #pragma once
 
 #include "store/FieldValue.h"
@@ -53,6 +54,10 @@ struct Table {
     int order[3] = {-1, -1, -1};
     // Set by a reader that adds the rows in the program's order.
     bool rowsInOrder = false;
+    // Each row's place in the file (an SQLite row's rowid) when the rows
+    // were not added in the file's order; empty when they were, and a row's
+    // index is its place.
+    std::vector<std::int64_t> places;
 
     // The columns of `names` that the program reads, in their order, and
     // the order columns among them.
@@ -65,7 +70,11 @@ struct Table {
     void appendText(const char *utf8, int length);
     void appendText(QStringView text);
     // The memory the values take.
-    qint64 bytes() const { return qint64(cells.size() * sizeof(Cell)) + texts.size(); }
+    qint64 bytes() const
+    {
+        return qint64(cells.size() * sizeof(Cell) + places.size() * sizeof(std::int64_t))
+            + texts.size();
+    }
 
     const Cell &cell(int row, int column) const
     {

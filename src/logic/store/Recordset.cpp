@@ -75,6 +75,11 @@ long Recordset::RecordCount()
     return m_count.value_or(-1);
 }
 
+bool Recordset::letGoOfFile()
+{
+    return !m_open || m_source->keepRows(m_keepBudget);
+}
+
 void Recordset::Close()
 {
     if (!m_open)

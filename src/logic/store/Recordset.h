@@ -1,8 +1,10 @@
 // The rows of one query, positioned on the first row and read one row at a
 // time as the caller moves on. It keeps what its rows come from (an SQLite
 // connection with a read transaction on it, or the rows read from a Jet
-// file) until it is closed or dropped: every row it gives, and its record
-// count, come from the database as it was when the query ran.
+// file) until it is closed or dropped, or until the rows still to come are
+// all read into memory (letGoOfFile, or the count of a sorted result): every
+// row it gives, and its record count, come from the database as it was when
+// the query ran.
 #pragma once
 
 #include "store/FieldValue.h"
@@ -50,6 +52,14 @@ public:
     // nothing moved, for one that only moves on (or is closed).
     bool moveTo(long index);
     bool canMove() const { return m_open && !m_empty && m_source->canMove(); }
+    // The most memory its rows may take to be read whole so that the file
+    // is let go (letGoOfFile); set by the runner from the file's size.
+    void setKeepBudget(qint64 bytes) { m_keepBudget = bytes; }
+    // Reads the rows not yet passed into memory when they take no more than
+    // the budget, and lets go of the statement and the connection. True
+    // when nothing of the file is held then (or never was); beyond the
+    // budget it reads on from the file, holding it until it is closed.
+    bool letGoOfFile();
     // Lets go of the statement and the connection. Whoever waits for the
     // record count (the query's status) gets it counted first.
     void Close();
@@ -87,6 +97,7 @@ private:
     bool m_atEnd = false;
     bool m_stepFailed = false;
     bool m_open = true;
+    qint64 m_keepBudget = 0;
     std::shared_ptr<PendingCount> m_pending = std::make_shared<PendingCount>();
 };
 

@@ -34,6 +34,20 @@ public:
     // closing): nothing need be kept.
     virtual std::optional<long> countToEnd(QString &error) { return count(error); }
 
+    // Whether the source still holds the file open (an SQLite statement
+    // and its connection) to read rows from it.
+    virtual bool holdsFile() const { return false; }
+    // Reads the rows from the current one on into memory as long as they
+    // take no more than `budget` bytes; when that reaches the last row,
+    // lets go of the file. Rows beyond the budget are read from the file as
+    // before, as the source is moved on. Returns whether the source no
+    // longer holds the file.
+    virtual bool keepRows(qint64 budget)
+    {
+        Q_UNUSED(budget);
+        return !holdsFile();
+    }
+
     // Whether the source can go to any row (its rows are in memory), not
     // only on to the next.
     virtual bool canMove() const { return false; }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace SqliteRows {
 
@@ -31,6 +32,7 @@ struct KeptRows {
         }
         char *row = room(size);
         m_rows.push_back(row);
+        m_bytes += qint64(size + sizeof(const char *));
         for (int c = 0; c < columns; ++c) {
             sqlite3_value *value = m_values[std::size_t(c)];
             switch (sqlite3_value_type(value)) {
@@ -69,6 +71,8 @@ struct KeptRows {
     }
 
     long rows() const { return long(m_rows.size()); }
+    // The memory the rows take.
+    qint64 bytes() const { return m_bytes; }
 
     FieldValue value(long row, int column) const
     {
@@ -128,6 +132,7 @@ private:
     std::size_t m_free = 0;
     std::vector<const char *> m_rows;
     std::vector<sqlite3_value *> m_values;
+    qint64 m_bytes = 0;
 };
 
 class Rows : public RowSource {
@@ -178,8 +183,22 @@ public:
     {
         failed = false;
         if (m_kept) {
-            m_done = ++m_keptRow >= m_kept->rows();
-            return !m_done;
+            if (++m_keptRow < m_kept->rows())
+                return true;
+            if (m_keepFailed) {
+                // The row after those kept could not be read.
+                m_done = true;
+                failed = true;
+                error = m_keepError;
+                return false;
+            }
+            if (m_keptToEnd) {
+                m_done = true;
+                return false;
+            }
+            // Past the rows kept within the budget: on from the file, where
+            // the statement stands (on the last row kept).
+            m_kept.reset();
         }
         if (m_done)
             return false;
@@ -189,7 +208,9 @@ public:
             return true;
         }
         m_done = true;
-        if (rc != SQLITE_DONE) {
+        if (rc == SQLITE_DONE) {
+            m_fixedCount = m_stepped;
+        } else {
             failed = true;
             error = m_connection->lastError();
         }
@@ -229,16 +250,25 @@ public:
     {
         if (m_fixedCount)
             return m_fixedCount;
-        if (m_kept)
-            return m_keptCount; // counting failed while keeping them
+        if (m_kept && m_keptToEnd)
+            return m_keptCount;
+        if (m_kept && m_keepFailed) {
+            error = m_keepError; // counting failed while keeping them
+            return std::nullopt;
+        }
         // A sorted result was sorted in full before its first row came:
         // passing its rows costs little, and they are kept so that it is
-        // not sorted again. Rows that come straight from a table or an
+        // not sorted again (and the file is let go). Rows that come straight from a table or an
         // index in their order are counted by a second pass of the same
         // statement, in the same read transaction, stepped without reading
-        // a column: cheaper than keeping every value of every row.
-        if (sqlite3_stmt_status(m_statement.handle(), SQLITE_STMTSTATUS_SORT, 0) > 0)
-            return keepTheRest(error);
+        // a column: cheaper than keeping every value of every row. So is a
+        // result whose rows are kept only in part (over the budget).
+        if (!m_kept && sqlite3_stmt_status(m_statement.handle(), SQLITE_STMTSTATUS_SORT, 0) > 0) {
+            keep(std::numeric_limits<qint64>::max());
+            if (m_keepFailed)
+                error = m_keepError;
+            return m_keptCount;
+        }
         return countAgain(error);
     }
 
@@ -246,32 +276,84 @@ public:
     {
         if (m_fixedCount)
             return m_fixedCount;
-        if (m_kept)
+        if (m_kept && m_keptToEnd)
             return m_keptCount;
+        if (m_keepFailed) {
+            error = m_keepError;
+            return std::nullopt;
+        }
         m_done = true;
         return stepToEnd(m_statement.handle(), m_stepped, error);
     }
 
+    bool holdsFile() const override { return m_connection != nullptr; }
+
+    bool keepRows(qint64 budget) override
+    {
+        if (!m_connection)
+            return true;
+        if (!m_kept && !m_done && budget > 0)
+            keep(budget);
+        // Every row still to be given is in memory, or none is left.
+        if (m_kept ? m_keptToEnd : m_fixedCount.has_value()) {
+            letGoOfFile();
+            return true;
+        }
+        return false;
+    }
+
+    bool canMove() const override { return m_kept && m_keptToEnd && m_keptFirst == 0; }
+
+    std::optional<bool> moveTo(long index) override
+    {
+        if (!canMove() || index < 0)
+            return std::nullopt;
+        m_keptRow = std::min(index, m_kept->rows());
+        m_done = m_keptRow >= m_kept->rows();
+        return !m_done;
+    }
+
 private:
-    // Steps to the end keeping the rows from the current one on; the rows
-    // in all.
-    std::optional<long> keepTheRest(QString &error)
+    // Keeps the rows from the current one on in memory, stepping the
+    // statement, while they take no more than `budget` bytes (the row that
+    // goes past it is kept too). When that reaches the end, every row is
+    // counted and nothing of the file is needed any more: it is let go.
+    // Otherwise the statement stands on the last row kept, and the rows
+    // after it are read from it once those kept are passed.
+    void keep(qint64 budget)
     {
         const int columns = int(m_names.size());
         auto kept = std::make_unique<KeptRows>(columns);
         sqlite3_stmt *statement = m_statement.handle();
-        const long before = m_stepped - 1;
+        m_keptFirst = m_stepped - 1;
         kept->keep(statement, columns);
-        int rc;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        int rc = SQLITE_ROW;
+        while (kept->bytes() <= budget) {
+            rc = sqlite3_step(statement);
+            if (rc != SQLITE_ROW)
+                break;
+            ++m_stepped;
             kept->keep(statement, columns);
-        if (rc == SQLITE_DONE)
-            m_keptCount = before + kept->rows();
-        else
-            error = m_connection->lastError();
+        }
+        if (rc == SQLITE_DONE) {
+            m_keptToEnd = true;
+            m_keptCount = m_keptFirst + kept->rows();
+        } else if (rc != SQLITE_ROW) {
+            m_keepFailed = true;
+            m_keepError = m_connection->lastError();
+        }
         m_kept = std::move(kept);
         m_keptRow = 0;
-        return m_keptCount;
+        if (m_keptToEnd)
+            letGoOfFile();
+    }
+
+    // Ends the statement and closes the connection (and with it the read
+    // transaction): the rows still to be given are all in memory.
+    void letGoOfFile()
+    {
+        m_statement.finalize();
+        m_connection.reset();
     }
 
     // Steps `statement` to its end, reading no column: `rows` and the rows
@@ -305,8 +387,14 @@ private:
     std::optional<long> m_fixedCount;
     bool m_done = false;
     long m_stepped = 0;               // rows stepped to, the current one included
-    std::unique_ptr<KeptRows> m_kept; // once counted: the rows from then on
-    long m_keptRow = 0;               // the current one among them
+    // Once counted, or kept to let go of the file: the rows from then on,
+    // to the end or (over the budget) to the statement's current row.
+    std::unique_ptr<KeptRows> m_kept;
+    long m_keptRow = 0;   // the current one among them
+    long m_keptFirst = 0; // the first one's place in the result
+    bool m_keptToEnd = false;
+    bool m_keepFailed = false; // the row after those kept cannot be read
+    QString m_keepError;
     std::optional<long> m_keptCount;
 };
 

@@ -70,14 +70,21 @@ KeptTables::Read read(Connection &connection, const QString &name, qint64 budget
         ~End() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
     } end{db};
 
+    // The program's every-row statement, with each row's rowid after its
+    // columns: the look-ups of one name give their rows in its order.
     PreparedStatement statement(db);
     QString error;
     const Query every = chat ? Statements::allChat() : Statements::allExam();
-    if (!statement.prepare(every.sql, every.parameters, error))
+    const QLatin1String everyColumn("select * ");
+    if (!every.sql.startsWith(everyColumn))
+        return notKept();
+    const QString sql = QLatin1String("select *, rowid ") + every.sql.mid(everyColumn.size());
+    if (!statement.prepare(sql, every.parameters, error))
         return notKept();
     sqlite3_stmt *rows = statement.handle();
+    const int rowid = sqlite3_column_count(rows) - 1;
     std::vector<QString> names;
-    for (int c = 0; c < sqlite3_column_count(rows); ++c)
+    for (int c = 0; c < rowid; ++c)
         names.push_back(QString::fromUtf8(sqlite3_column_name(rows, c)));
     std::vector<int> kept;
     auto stored = KeptTables::Table::of(name, names, kept);
@@ -101,6 +108,11 @@ KeptTables::Read read(Connection &connection, const QString &name, qint64 budget
                 return notKept();
             }
         }
+        // A column of the table's own named rowid stands for it in the
+        // statements too; it must hold whole numbers to order as SQLite does.
+        if (sqlite3_column_type(rows, rowid) != SQLITE_INTEGER)
+            return notKept();
+        stored->places.push_back(sqlite3_column_int64(rows, rowid));
         ++stored->rows;
         if (stored->bytes() > budget)
             return notKept();
@@ -109,6 +121,7 @@ KeptTables::Read read(Connection &connection, const QString &name, qint64 budget
         return notKept();
     stored->rowsInOrder = true;
     stored->cells.shrink_to_fit();
+    stored->places.shrink_to_fit();
     stored->texts.squeeze();
     return {stored, {}};
 }

@@ -15,12 +15,13 @@ namespace SqliteTables {
 bool mayKeep(const QString &name);
 
 // Reads the table `name` (chat or exam) through `connection`, by the
-// program's own every-row statement, its rows in the order it gives them.
-// Only a table as the data tool makes it is kept: its three columns
-// declared with the program's collation, the case-blind one and none (so
-// that the kept rows compare as the file's own do), every value in them a
-// text or null, all in no more than `budget` bytes. Any other table, and
-// any failure, is not kept: SQLite answers for it, as before.
+// program's own every-row statement, its rows in the order it gives them,
+// each with its rowid as its place in the file. Only a table as the data
+// tool makes it is kept: its three columns declared with the program's
+// collation, the case-blind one and none (so that the kept rows compare as
+// the file's own do), every value in them a text or null, its rowids whole
+// numbers, all in no more than `budget` bytes. Any other table, and any
+// failure, is not kept: SQLite answers for it, as before.
 KeptTables::Read read(Connection &connection, const QString &name, qint64 budget);
 
 } // namespace SqliteTables

@@ -4,7 +4,13 @@
 
 PreparedStatement::~PreparedStatement()
 {
+    finalize();
+}
+
+void PreparedStatement::finalize()
+{
     sqlite3_finalize(m_statement);
+    m_statement = nullptr;
 }
 
 bool PreparedStatement::prepare(const QString &sql, const QStringList &parameters, QString &error)

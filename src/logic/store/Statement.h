@@ -33,6 +33,8 @@ public:
     bool run(const std::vector<std::optional<QString>> &parameters, QString &error);
 
     sqlite3_stmt *handle() const { return m_statement; }
+    // Lets go of the statement: there is none from then on.
+    void finalize();
 
 private:
     bool bindCount(int count, QString &error);

@@ -16,9 +16,7 @@ Query allChat()
 
 Query chatByName(const QString &name)
 {
-    return {QStringLiteral(
-                "select * from chat where chatinfo=? order by chatcode asc, chatpy asc, rowid asc"),
-            {name}};
+    return {QStringLiteral("select * from chat where chatinfo=? order by rowid asc"), {name}};
 }
 
 Query chatByInitials(const QString &prefix)
@@ -37,8 +35,7 @@ Query allExam()
 
 Query examByQuestion(const QString &question)
 {
-    return {QStringLiteral("select * from exam where ExamQuestion =? "
-                           "order by ExamAnswer asc, exampy asc, rowid asc"),
+    return {QStringLiteral("select * from exam where ExamQuestion =? order by rowid asc"),
             {question}};
 }
 

@@ -1,6 +1,7 @@
 // The texts of some columns of a query, taken from its open record set a few
 // rows at a time, as a list wants them. It holds the record set, and so its
-// connection, until it has read the last row, is closed or goes.
+// connection, until it has read the last row, is closed or goes, unless the
+// record set has let go of the file (letGoOfFile).
 #pragma once
 
 #include "store/Recordset.h"
@@ -45,6 +46,10 @@ public:
     // then goes on where it was. Rows after the first ones that give none
     // are not foreseen here either. Returns the number of rows read.
     int readAhead(int first, int rows, std::vector<TextColumn> &into);
+    // Has the record set read its rows into memory, where they fit in its
+    // budget, and let go of the file (see Recordset::letGoOfFile). True when
+    // nothing of the file is held then.
+    bool letGoOfFile() { return !m_records || m_records->letGoOfFile(); }
     // Lets go of the record set and its connection.
     void close();
 
