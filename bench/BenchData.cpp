@@ -2,10 +2,11 @@
 
 #include "Fixtures.h"
 
-#include "store/Collation.h"
-#include "store/Connection.h"
+#include "store/sqlite/SqliteCollation.h"
+#include "store/sqlite/Connection.h"
 #include "store/DatabaseKey.h"
-#include "store/Schema.h"
+#include "store/sqlite/CipherKey.h"
+#include "store/sqlite/SqliteSchema.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -152,11 +153,11 @@ void makeBenchDatabaseFormat3(const QString &folder, int rows)
         return;
     sqlite3 *db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
-    const QByteArray key = "x'" + DatabaseKey::rawKeyHex(DatabaseKey::password()) + "'";
+    const QByteArray key = "x'" + CipherKey::rawKeyHex(DatabaseKey::password()) + "'";
     sqlite3_key(db, key.constData(), int(key.size()));
     sqlite3_exec(db, "PRAGMA cipher_compatibility = 3; PRAGMA cipher_page_size = 8192;", nullptr,
                  nullptr, nullptr);
-    Collation::registerOn(db);
+    SqliteCollation::registerOn(db);
     sqlite3_exec(db, kBenchSchema, nullptr, nullptr, nullptr);
     fill(db, rows);
     sqlite3_close(db);
@@ -169,14 +170,14 @@ void makeBenchDatabase(const QString &folder, int rows, bool plain)
         return;
     QString error;
     if (!plain) {
-        auto db = Schema::createDatabase(path, DatabaseKey::password(), error);
+        auto db = SqliteSchema::createDatabase(path, DatabaseKey::password(), error);
         if (db)
             fill(db->handle(), rows);
         return;
     }
     sqlite3 *db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
-    Collation::registerOn(db);
+    SqliteCollation::registerOn(db);
     sqlite3_exec(db, kBenchSchema, nullptr, nullptr, nullptr);
     fill(db, rows);
     sqlite3_close(db);

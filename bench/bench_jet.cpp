@@ -20,8 +20,8 @@
 #include "lookup/FrmChat.h"
 #include "lookup/FrmExam.h"
 #include "lookup/LookupComboBox.h"
-#include "store/JetStore.h"
-#include "store/KeptTables.h"
+#include "store/tables/JetStore.h"
+#include "store/tables/TableCache.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,7 +48,7 @@ void firstListing(benchmark::State &state, FormSlot<Window> App::*slot)
     for (auto _ : state) {
         state.PauseTiming();
         (app.*slot).discard();
-        KeptTables::forget();
+        TableCache::forget();
         QCoreApplication::processEvents();
         state.ResumeTiming();
 

@@ -6,9 +6,9 @@
 #include "gifwriter.h"
 #include "maptools/FrmMap.h"
 #include "maptools/PictureBox.h"
-#include "store/Connection.h"
+#include "store/sqlite/Connection.h"
 #include "store/DatabaseKey.h"
-#include "store/Schema.h"
+#include "store/sqlite/SqliteSchema.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -58,8 +58,8 @@ QString largeMapFolder()
     writeGif(image, map);
 
     QString error;
-    auto db = Schema::createDatabase(folder + QStringLiteral("/info.mvd"),
-                                       DatabaseKey::password(), error);
+    auto db = SqliteSchema::createDatabase(folder + QStringLiteral("/info.mvd"),
+                                           DatabaseKey::password(), error);
     if (db)
         db->execute(QStringLiteral("INSERT INTO MapEmendation VALUES(?, '15')"), {kMapName}, error);
     return folder;

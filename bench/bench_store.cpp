@@ -2,11 +2,12 @@
 // file of the 4 format and of the 3 format, against the same query on an
 // already open, unencrypted SQLite connection.
 #include "BenchData.h"
-#include "store/Collation.h"
-#include "store/Connection.h"
-#include "store/DataBase.h"
+#include "store/sqlite/SqliteCollation.h"
+#include "store/sqlite/Connection.h"
+#include "store/runner/DataBase.h"
 #include "store/DatabaseKey.h"
-#include "store/Statement.h"
+#include "store/sqlite/CipherKey.h"
+#include "store/sqlite/PreparedStatement.h"
 #include "store/Statements.h"
 
 #include <benchmark/benchmark.h>
@@ -89,7 +90,7 @@ void PlainOpenConnection(benchmark::State &state)
     sqlite3 *db = nullptr;
     sqlite3_open_v2((folder + QStringLiteral("/plain.db")).toUtf8().constData(), &db,
                     SQLITE_OPEN_READONLY, nullptr);
-    Collation::registerOn(db);
+    SqliteCollation::registerOn(db);
     long count = 0;
     for (auto _ : state) {
         PreparedStatement statement(db);
@@ -123,7 +124,7 @@ void RecordCountWay(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         auto connection = Connection::open(folder + QStringLiteral("/info.mvd"),
-                                           DatabaseKey::rawKeyHex(DatabaseKey::password()), error);
+                                           CipherKey::rawKeyHex(DatabaseKey::password()), error);
         PreparedStatement main(connection->handle());
         main.prepare(query.sql, query.parameters, error);
         sqlite3_step(main.handle());

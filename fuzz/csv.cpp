@@ -6,7 +6,7 @@
 // is written by formatRecord() as a line that reads back as the same fields;
 // and the UTF-8 check agrees with Qt's decoder.
 #include "ShortReads.h"
-#include "store/Csv.h"
+#include "csv/Csv.h"
 
 #include <QBuffer>
 #include <QStringDecoder>

@@ -7,9 +7,9 @@
 // every answer is read. A damaged file must give an error: never a crash, a
 // hang or memory out of proportion to the file.
 #include "store/DatabaseKey.h"
-#include "store/JetFile.h"
-#include "store/JetStore.h"
-#include "store/KeptTables.h"
+#include "store/jet/JetFile.h"
+#include "store/tables/JetStore.h"
+#include "store/tables/TableCache.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,8 +52,11 @@ void readEveryRow(const Jet::File &file)
 void runStatements(const QString &path, const QString &password)
 {
     for (const Query &query : fuzzStatements()) {
+        const auto call = Statements::callOf(query);
+        if (!call || call->quoteInValue)
+            continue;
         QString error;
-        const auto rows = JetStore::run(path, password, query, error);
+        const auto rows = JetStore::run(path, password, *call, error);
         if (!rows)
             continue;
         rows->count(error);
@@ -100,8 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
     }
     file.close();
-    KeptTables::forget();
+    TableCache::forget();
     runStatements(path, password);
-    KeptTables::forget();
+    TableCache::forget();
     return 0;
 }

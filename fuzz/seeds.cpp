@@ -10,10 +10,10 @@
 #include "JetWriter.h"
 #include "core/SettingsFile.h"
 #include "gifwriter.h"
-#include "store/Collation.h"
-#include "store/Connection.h"
+#include "store/sqlite/SqliteCollation.h"
+#include "store/sqlite/Connection.h"
 #include "store/DatabaseKey.h"
-#include "store/Schema.h"
+#include "store/sqlite/SqliteSchema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -336,7 +336,8 @@ QByteArray plainStore(const QByteArray &setup)
     const QString path = dir.filePath(QStringLiteral("store.db"));
     sqlite3 *db = nullptr;
     const bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK
-        && Collation::registerOn(db) && exec(db, setup) && exec(db, kRows) && exec(db, kLongRow);
+        && SqliteCollation::registerOn(db) && exec(db, setup) && exec(db, kRows)
+        && exec(db, kLongRow);
     sqlite3_close(db);
     if (!ok)
         std::exit(1);
@@ -353,8 +354,8 @@ void storeSeeds()
     QString error;
     QByteArray schema;
     {
-        const auto made = Schema::createDatabase(dir.filePath(QStringLiteral("info.mvd")),
-                                                 DatabaseKey::password(), error);
+        const auto made = SqliteSchema::createDatabase(dir.filePath(QStringLiteral("info.mvd")),
+                                                       DatabaseKey::password(), error);
         sqlite3_stmt *statement = nullptr;
         if (!made
             || sqlite3_prepare_v2(made->handle(), "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL",

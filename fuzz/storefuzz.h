@@ -3,10 +3,10 @@
 // runner, and the checks that the runner left the folder as it was.
 #pragma once
 
-#include "store/Connection.h"
-#include "store/DataBase.h"
-#include "store/JetStore.h"
-#include "store/KeptTables.h"
+#include "store/sqlite/Connection.h"
+#include "store/runner/DataBase.h"
+#include "store/tables/JetStore.h"
+#include "store/tables/TableCache.h"
 
 #include "statements.h"
 
@@ -38,7 +38,7 @@ inline QString writeInfo(const QTemporaryDir &folder, const QByteArray &bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         fail("cannot write info.mvd");
-    KeptTables::forget();
+    TableCache::forget();
     return path;
 }
 

@@ -18,7 +18,7 @@
 #include "maps.h"
 #include "maptools/MapMath.h"
 #include "maptools/MapScale.h"
-#include "store/Csv.h"
+#include "csv/Csv.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,7 @@
 // a text with four decimals, a date the UTC instant of its days since
 // 1899-12-30 counted straight on (as JavaScript readers take it), with
 // milliseconds; values of the types the reader does not read are null.
-#include "store/JetFile.h"
+#include "store/jet/JetFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

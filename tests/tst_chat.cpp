@@ -10,9 +10,9 @@
 #include "lookup/TextListModel.h"
 #include "lookup/TextListView.h"
 
-#include "store/DataBase.h"
+#include "store/runner/DataBase.h"
 #include "store/Statements.h"
-#include "store/TextReader.h"
+#include "lookup/RecordsetTexts.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -411,8 +411,9 @@ void TestChat::rowWithNothingToShowFurtherOn()
     connect(&model, &QAbstractItemModel::rowsRemoved, this,
             [&](const QModelIndex &, int first, int last) { removed << first << last; });
     const Query byInitials{QStringLiteral("select * from chat order by chatpy"), {}};
-    rows.setReader(TextReader(DataBase(env->folder).RunQuery(byInitials), {QStringLiteral("chatinfo")},
-                              TextReader::Nulls::FirstColumnSkips));
+    rows.setReader(RecordsetTexts(DataBase(env->folder).RunQuery(byInitials),
+                                  {QStringLiteral("chatinfo")},
+                                  RecordsetTexts::Nulls::FirstColumnSkips));
     QCOMPARE(model.rowCount(), 7);
     QCOMPARE(model.text(6), QString());
     QCoreApplication::processEvents();

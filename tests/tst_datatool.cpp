@@ -3,13 +3,13 @@
 #include "Fixtures.h"
 #include "HostileJet.h"
 #include "ShortReads.h"
-#include "store/Connection.h"
-#include "store/Csv.h"
-#include "store/DataBase.h"
-#include "store/DataTool.h"
-#include "store/Schema.h"
+#include "store/sqlite/Connection.h"
+#include "csv/Csv.h"
+#include "store/runner/DataBase.h"
+#include "commands/DataTool.h"
+#include "store/sqlite/SqliteSchema.h"
 #include "store/DatabaseKey.h"
-#include "store/Pinyin.h"
+#include "pinyin/Pinyin.h"
 #include "store/Statements.h"
 
 #include <QDir>
@@ -404,7 +404,7 @@ void TestDataTool::dumpKeepsEveryByte()
     const QString out = dir.filePath(QStringLiteral("info.mvd"));
     QString error;
     {
-        auto db = Schema::createDatabase(out, DatabaseKey::password(), error);
+        auto db = SqliteSchema::createDatabase(out, DatabaseKey::password(), error);
         QVERIFY2(db, qPrintable(error));
         const QString code = QString::fromUtf8("/h\0s", 4);
         QVERIFY(db->execute(QStringLiteral("INSERT INTO chat VALUES('挥手', ?, 'hs')"), {code}, error));
@@ -567,7 +567,7 @@ void TestDataTool::checkFindsMissingTable()
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("info.mvd"));
     QString error;
-    auto db = Schema::createDatabase(out, DatabaseKey::password(), error);
+    auto db = SqliteSchema::createDatabase(out, DatabaseKey::password(), error);
     QVERIFY(db);
     QVERIFY(db->execute(QStringLiteral("DROP TABLE exam"), {}, error));
     db.reset();

@@ -9,7 +9,7 @@
 #include "lookup/TextListView.h"
 
 #include "store/Statements.h"
-#include "store/TextColumn.h"
+#include "lookup/TextColumn.h"
 
 #include <QAccessible>
 #include <QLabel>

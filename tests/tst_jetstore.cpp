@@ -4,11 +4,11 @@
 // understands; a table is read once while the file stays the same.
 #include "Fixtures.h"
 #include "HostileJet.h"
-#include "store/DataBase.h"
+#include "store/runner/DataBase.h"
 #include "store/DatabaseKey.h"
-#include "store/JetStore.h"
-#include "store/KeptTables.h"
-#include "store/SqlLike.h"
+#include "store/tables/JetStore.h"
+#include "store/tables/TableCache.h"
+#include "store/text/SqlLike.h"
 #include "store/Statements.h"
 
 #include <filesystem>
@@ -22,11 +22,13 @@
 #include <functional>
 
 Q_DECLARE_METATYPE(Query)
+Q_DECLARE_METATYPE(const Statements::Statement *)
 
 namespace {
 
 // A result as the windows could see it: its status, and for each row the
-// text of each column, a null shown as "<null>".
+// text of each column named (of every column when none is named), a null
+// shown as "<null>".
 struct Result {
     QString status;
     bool found = false;
@@ -42,10 +44,11 @@ Result resultOf(const DataBase &db, const Query &query, const QStringList &colum
     if (!records)
         return result;
     result.bof = records->isBOF();
+    const int count = columns.isEmpty() ? records->columnCount() : int(columns.size());
     for (; !records->isEOF(); records->MoveNext()) {
         QStringList row;
-        for (const QString &column : columns) {
-            const auto value = records->Fields(column);
+        for (int c = 0; c < count; ++c) {
+            const auto value = columns.isEmpty() ? records->Fields(c) : records->Fields(columns[c]);
             row << (!value ? QStringLiteral("<no column>")
                            : value->isNull() ? QStringLiteral("<null>")
                                              : value->toDisplayText());
@@ -117,6 +120,8 @@ private Q_SLOTS:
     void sameRowsFromEitherStore();
     void rowsOfOneNameInFileOrder_data();
     void rowsOfOneNameInFileOrder();
+    void newEntryAnsweredByEitherFormat_data();
+    void newEntryAnsweredByEitherFormat();
     void otherStatementsFail_data();
     void otherStatementsFail();
     void filesThatCannotBeRead_data();
@@ -133,6 +138,12 @@ private Q_SLOTS:
     void fileWithoutPasswordOpens();
 
 private:
+    // SQLite itself, the SQLCipher store's tables in memory, the Jet file.
+    std::vector<DataBase> answerers() const
+    {
+        return {DataBase(m_sqlite).direct(), DataBase(m_sqlite), DataBase(m_jet)};
+    }
+
     QTemporaryDir m_dir;
     QString m_sqlite;
     QString m_jet;
@@ -335,7 +346,7 @@ void TestJetStore::rowsOfOneNameInFileOrder()
     } else {
         QVERIFY(writeFixtureDatabase(dir.path(), data));
     }
-    KeptTables::forget();
+    TableCache::forget();
     const DataBase db = answerer == Answerer::Sqlite ? DataBase(dir.path()).direct()
                                                      : DataBase(dir.path());
     const Result result = resultOf(db, query, {column});
@@ -344,6 +355,65 @@ void TestJetStore::rowsOfOneNameInFileOrder()
     for (const QStringList &row : result.rows)
         got << row.front();
     QCOMPARE(got, values);
+}
+
+void TestJetStore::newEntryAnsweredByEitherFormat_data()
+{
+    QTest::addColumn<const Statements::Statement *>("entry");
+    QTest::addColumn<QString>("value");
+    using Op = Statements::Operation;
+    using Role = Schema::Role;
+    using Table = Schema::TableId;
+    using Value = Statements::Value;
+    // Entries the program does not have, each saying no more than the
+    // program's own do: an "=" on the value and on the letters column (each
+    // compared as its role has it), LIKE on the names and on the values, and
+    // every row of the table that is only looked up.
+    static const Statements::Statement byCode =
+        {"select * from chat where chatcode=? order by rowid asc", Table::Chat, Op::Equal,
+         Role::Value, Value::AsGiven};
+    static const Statements::Statement byLetters =
+        {"select * from chat where chatpy=? order by rowid asc", Table::Chat, Op::Equal,
+         Role::Letters, Value::AsGiven};
+    static const Statements::Statement namesBeginning =
+        {"select * from chat where chatinfo like? "
+         "order by chatinfo asc, chatcode asc, chatpy asc, rowid asc",
+         Table::Chat, Op::Like, Role::Name, Value::Prefix};
+    static const Statements::Statement answersLike =
+        {"select * from exam where ExamAnswer like? "
+         "order by ExamQuestion asc, ExamAnswer asc, exampy asc, rowid asc",
+         Table::Exam, Op::Like, Role::Value, Value::AsGiven};
+    static const Statements::Statement everyScale = {"select * from MapEmendation",
+                                                     Table::MapEmendation, Op::EveryRow, Role::Name,
+                                                     Value::None};
+    for (const char *code : {"/a", "/A", "", "/一"})
+        QTest::addRow("code '%s'", code) << &byCode << QString::fromUtf8(code);
+    for (const char *letters : {"ab", "AB", "hs", "it's"})
+        QTest::addRow("letters '%s'", letters) << &byLetters << QString::fromUtf8(letters);
+    for (const char *name : {"a", "挥手", "百分%", "下划_"})
+        QTest::addRow("names beginning '%s'", name) << &namesBeginning << QString::fromUtf8(name);
+    for (const char *pattern : {"/_", "%一", "/A"})
+        QTest::addRow("answers like '%s'", pattern) << &answersLike << QString::fromUtf8(pattern);
+    QTest::newRow("every scale") << &everyScale << QString();
+}
+
+void TestJetStore::newEntryAnsweredByEitherFormat()
+{
+    // An entry added to the catalogue is answered by what it says: SQLite by
+    // its text, the tables in memory of either format by its table,
+    // operation, column and value, with the same rows in the same order,
+    // and nothing else made for it.
+    QFETCH(const Statements::Statement *, entry);
+    QFETCH(QString, value);
+    const Query query = Statements::query(*entry, value);
+    const Result expected = resultOf(DataBase(m_sqlite).direct(), query, {});
+    QVERIFY2(expected.found, qPrintable(expected.status));
+    QVERIFY(!expected.rows.isEmpty());
+    for (const DataBase &db : answerers()) {
+        const Result got = resultOf(db, query, {});
+        QVERIFY2(got.found, qPrintable(got.status));
+        QCOMPARE(describe(got), describe(expected));
+    }
 }
 
 void TestJetStore::otherStatementsFail_data()
@@ -691,16 +761,16 @@ void TestJetStore::tableReadOnceWhileTheFileStays_data()
 void TestJetStore::tableReadOnceWhileTheFileStays()
 {
     QFETCH(bool, jet);
-    KeptTables::forget();
+    TableCache::forget();
     const DataBase db(jet ? m_jet : m_sqlite);
-    const int before = KeptTables::tablesRead();
+    const int before = TableCache::tablesRead();
     for (int i = 0; i < 3; ++i) {
         QVERIFY(db.RunQuery(Statements::allChat()));
         QVERIFY(db.RunQuery(Statements::chatByInitials(QStringLiteral("h"))));
     }
-    QCOMPARE(KeptTables::tablesRead() - before, 1);
+    QCOMPARE(TableCache::tablesRead() - before, 1);
     QVERIFY(db.RunQuery(Statements::allExam()));
-    QCOMPARE(KeptTables::tablesRead() - before, 2);
+    QCOMPARE(TableCache::tablesRead() - before, 2);
 }
 
 void TestJetStore::replacedFileSeenByNextQuery()

@@ -3,7 +3,7 @@
 #include "Fixtures.h"
 #include "lookup/ListRows.h"
 #include "lookup/LookupLayout.h"
-#include "store/DataBase.h"
+#include "store/runner/DataBase.h"
 #include "store/Statements.h"
 
 #include <QTemporaryDir>
@@ -140,8 +140,8 @@ void TestLookupLayout::rowsReadAsShown()
         db = db.direct();
     const QStringList columns = {QStringLiteral("chatinfo"), QStringLiteral("chatcode")};
     std::vector<TextColumn> expected;
-    TextReader(db.direct().RunQuery(Statements::allChat()), columns,
-               TextReader::Nulls::FirstColumnSkips)
+    RecordsetTexts(db.direct().RunQuery(Statements::allChat()), columns,
+                   RecordsetTexts::Nulls::FirstColumnSkips)
         .readAll(expected);
     QCOMPARE(expected.front().size(), total);
 
@@ -150,7 +150,8 @@ void TestLookupLayout::rowsReadAsShown()
     QVERIFY(records);
     if (!kept)
         records->setKeepBudget(budget);
-    rows.setReader(TextReader(std::move(records), columns, TextReader::Nulls::FirstColumnSkips));
+    rows.setReader(
+        RecordsetTexts(std::move(records), columns, RecordsetTexts::Nulls::FirstColumnSkips));
     QCOMPARE(rows.count(), total);
     const int taken = rows.taken();
     QVERIFY(taken < total);

@@ -1,21 +1,24 @@
 // The query runner over the encrypted database: statuses, record sets, the
 // program's statements, text order and case, and every way a query fails.
 #include "Fixtures.h"
-#include "store/Connection.h"
-#include "store/DataBase.h"
+#include "store/sqlite/Connection.h"
+#include "store/runner/DataBase.h"
 #include "store/DatabaseKey.h"
-#include "store/KeptTables.h"
-#include "store/SqliteTables.h"
+#include "store/sqlite/CipherKey.h"
+#include "store/tables/Table.h"
+#include "store/tables/TableCache.h"
+#include "store/sqlite/SqliteTables.h"
 #include "store/Statements.h"
 
-#include "store/Schema.h"
+#include "store/sqlite/SqliteSchema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "store/Collation.h"
+#include "store/sqlite/SqliteCollation.h"
+#include "store/text/Collation.h"
 
 #include <functional>
 #include <optional>
@@ -61,10 +64,10 @@ bool makeDatabase(const QString &path, bool encrypted, const QString &sql)
     std::shared_ptr<Connection> connection;
     sqlite3 *db = nullptr;
     if (encrypted) {
-        connection = Schema::createDatabase(path, DatabaseKey::password(), error);
+        connection = SqliteSchema::createDatabase(path, DatabaseKey::password(), error);
         db = connection ? connection->handle() : nullptr;
     } else if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK
-               || !Collation::registerOn(db)) {
+               || !SqliteCollation::registerOn(db)) {
         sqlite3_close(db);
         db = nullptr;
     }
@@ -947,7 +950,7 @@ void TestStore::formats()
     QFETCH(int, format);
     QString error;
     auto db = Connection::open(file.isEmpty() ? m_folder + QStringLiteral("/info.mvd") : file,
-                               DatabaseKey::rawKeyHex(DatabaseKey::password()), error);
+                               CipherKey::rawKeyHex(DatabaseKey::password()), error);
     QVERIFY2(db, qPrintable(error));
     QCOMPARE(int(db->format()), format);
     QCOMPARE(Connection::openCount(), 1);
@@ -961,7 +964,7 @@ void TestStore::formatFollowsTheFile()
     const QString path = dir.filePath(QStringLiteral("info.mvd"));
     const QString three = QStringLiteral(MARSHVEIL_TEST_DATA) + QStringLiteral("/store-format3.mvd");
     const QString four = m_folder + QStringLiteral("/info.mvd");
-    const QByteArray key = DatabaseKey::rawKeyHex(DatabaseKey::password());
+    const QByteArray key = CipherKey::rawKeyHex(DatabaseKey::password());
     for (const QString &file : {three, three, four, four, three}) {
         QFile::remove(path);
         QVERIFY(QFile::copy(file, path));
@@ -1199,8 +1202,8 @@ void TestStore::tablesKeptOnlyAsMade()
     QTemporaryDir dir;
     QVERIFY(makeDatabase(dir.filePath(QStringLiteral("info.mvd")), false, sql));
     const DataBase db = DataBase::unencrypted(dir.path());
-    KeptTables::forget();
-    const int before = KeptTables::tablesRead();
+    TableCache::forget();
+    const int before = TableCache::tablesRead();
     const QList<Query> queries = {
         Statements::allChat(),
         Statements::chatByName(QStringLiteral("ab")),
@@ -1231,7 +1234,7 @@ void TestStore::tablesKeptOnlyAsMade()
         };
         QCOMPARE(programColumns(records.get()), programColumns(direct.get()));
     }
-    QCOMPARE(KeptTables::tablesRead() - before, kept ? 1 : 0);
+    QCOMPARE(TableCache::tablesRead() - before, kept ? 1 : 0);
     QCOMPARE(Connection::openCount(), 0);
 }
 
@@ -1241,17 +1244,17 @@ void TestStore::tableOverItsBudgetNotKept()
     // to SQLite, whatever its rows.
     QString error;
     auto db = Connection::open(m_folder + QStringLiteral("/info.mvd"),
-                               DatabaseKey::rawKeyHex(DatabaseKey::password()), error);
+                               CipherKey::rawKeyHex(DatabaseKey::password()), error);
     QVERIFY2(db, qPrintable(error));
-    const KeptTables::Read within = SqliteTables::read(*db, QStringLiteral("chat"), 1 << 20);
+    const TableCache::Read within = SqliteTables::read(*db, QStringLiteral("chat"), 1 << 20);
     QVERIFY(within.table);
     QCOMPARE(within.table->rows, 10);
     const qint64 needed = within.table->bytes();
-    const KeptTables::Read over = SqliteTables::read(*db, QStringLiteral("chat"), needed - 1);
+    const TableCache::Read over = SqliteTables::read(*db, QStringLiteral("chat"), needed - 1);
     QVERIFY(!over.table);
-    QVERIFY(over.notKept);
+    QVERIFY(over.fileAnswers);
     // The map table is never kept.
-    QVERIFY(SqliteTables::read(*db, QStringLiteral("MapEmendation"), 1 << 20).notKept);
+    QVERIFY(SqliteTables::read(*db, QStringLiteral("MapEmendation"), 1 << 20).fileAnswers);
 }
 
 #include "tst_store.moc"

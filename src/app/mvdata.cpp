@@ -1,8 +1,8 @@
 // mvdata: builds info.mvd from CSV sources, dumps it back to CSV, checks it,
 // and shows the pinyin initials that a build makes of a text.
-#include "store/DataTool.h"
+#include "commands/DataTool.h"
 #include "store/DatabaseKey.h"
-#include "store/Pinyin.h"
+#include "pinyin/Pinyin.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

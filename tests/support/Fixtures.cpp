@@ -1,8 +1,9 @@
 #include "Fixtures.h"
 
-#include "store/Connection.h"
+#include "store/sqlite/Connection.h"
 #include "store/DatabaseKey.h"
-#include "store/Schema.h"
+#include "store/sqlite/CipherKey.h"
+#include "store/sqlite/SqliteSchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,8 +148,8 @@ bool writeJetFixtureDatabase(const QString &folder, const FixtureData &data,
 bool writeFixtureDatabase(const QString &folder, const FixtureData &data)
 {
     QString error;
-    auto db = Schema::createDatabase(folder + QStringLiteral("/info.mvd"),
-                                       DatabaseKey::password(), error);
+    auto db = SqliteSchema::createDatabase(folder + QStringLiteral("/info.mvd"),
+                                           DatabaseKey::password(), error);
     if (!db) {
         qWarning("fixture database: %s", qPrintable(error));
         return false;
@@ -165,7 +166,7 @@ bool writeHandMadeDatabase(const QString &folder, const FixtureData &data, HandM
     const QString path = folder + QStringLiteral("/info.mvd");
     QFile::remove(path);
     QString error;
-    auto db = Connection::open(path, DatabaseKey::rawKeyHex(DatabaseKey::password()), error, true);
+    auto db = Connection::open(path, CipherKey::rawKeyHex(DatabaseKey::password()), error, true);
     if (!db) {
         qWarning("hand-made database: %s", qPrintable(error));
         return false;

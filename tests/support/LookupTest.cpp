@@ -3,8 +3,8 @@
 #include "lookup/ListRows.h"
 #include "lookup/TextListModel.h"
 #include "lookup/TextListView.h"
-#include "store/Connection.h"
-#include "store/DataBase.h"
+#include "store/sqlite/Connection.h"
+#include "store/runner/DataBase.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Makes the data tool's tables of readings (src/datatool/store/readings/) from their
-sources; see src/datatool/store/readings/SOURCES.md for what each source is and its
+"""Makes the data tool's tables of readings (src/datatool/pinyin/readings/) from their
+sources; see src/datatool/pinyin/readings/SOURCES.md for what each source is and its
 licence.
 
     tools/pinyin/make_readings.py UNIHAN_READINGS PHRASES_JSON
@@ -22,7 +22,7 @@ import sys
 import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, '..', '..', 'src', 'datatool', 'store', 'readings')
+OUT = os.path.join(HERE, '..', '..', 'src', 'datatool', 'pinyin', 'readings')
 
 
 def initial(syllable):

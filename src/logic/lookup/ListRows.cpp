@@ -36,7 +36,7 @@ TextColumn ListRows::texts(int column) const
     return column >= 0 && column < columnCount() ? m_columns[std::size_t(column)] : TextColumn();
 }
 
-void ListRows::setReader(TextReader reader)
+void ListRows::setReader(RecordsetTexts reader)
 {
     emit aboutToReplace();
     for (TextColumn &column : m_columns)

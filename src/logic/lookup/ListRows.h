@@ -8,8 +8,8 @@
 // batch alone, not after every row before it.
 #pragma once
 
-#include "store/TextColumn.h"
-#include "store/TextReader.h"
+#include "lookup/TextColumn.h"
+#include "lookup/RecordsetTexts.h"
 
 #include <QObject>
 
@@ -41,7 +41,7 @@ public:
     // set that reads its rows from the file reads them all into memory first
     // and lets go of the file, where they fit in its budget; beyond it, the
     // file is held until the last row is taken or the rows are replaced.
-    void setReader(TextReader reader);
+    void setReader(RecordsetTexts reader);
     // Every row replaced by `columns`, all at once.
     void setRows(std::vector<TextColumn> columns);
     // Reads the rows through `row` (and the rest of a batch).
@@ -64,7 +64,7 @@ private:
     QString textAhead(int row, int column);
 
     std::vector<TextColumn> m_columns;
-    TextReader m_reader;
+    RecordsetTexts m_reader;
     // Batches read ahead, by their first row.
     std::map<int, std::vector<TextColumn>> m_ahead;
     int m_count = 0;

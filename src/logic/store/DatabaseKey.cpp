@@ -1,6 +1,6 @@
 #include "store/DatabaseKey.h"
 
-#include <openssl/evp.h>
+#include <QtGlobal>
 
 namespace DatabaseKey {
 
@@ -8,15 +8,6 @@ namespace {
 
 constexpr char kDefaultPassword[] = "Wq4#N]8Lz]TmRcvY7pK2";
 constexpr char kPasswordVariable[] = "MARSHVEIL_DB_PASSWORD";
-constexpr char kSalt[] = "Marshveil info.mvd";
-constexpr int kIterations = 64000;
-constexpr int kKeyBytes = 32;
-
-struct Cache {
-    QByteArray password;
-    QByteArray key;
-    bool valid = false;
-};
 
 } // namespace
 
@@ -25,24 +16,6 @@ QByteArray password()
     if (qEnvironmentVariableIsSet(kPasswordVariable))
         return qgetenv(kPasswordVariable);
     return QByteArray(kDefaultPassword);
-}
-
-QByteArray rawKeyHex(const QByteArray &password)
-{
-    static Cache cache;
-    if (cache.valid && cache.password == password)
-        return cache.key;
-
-    unsigned char key[kKeyBytes];
-    const auto *salt = reinterpret_cast<const unsigned char *>(kSalt);
-    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()), salt,
-                          int(sizeof kSalt - 1), kIterations, EVP_sha256(), kKeyBytes, key)
-        != 1)
-        return {};
-    cache.password = password;
-    cache.key = QByteArray(reinterpret_cast<const char *>(key), kKeyBytes).toHex().toUpper();
-    cache.valid = true;
-    return cache.key;
 }
 
 } // namespace DatabaseKey

@@ -1,4 +1,4 @@
-// One column value of a record set's current row.
+// One column value of a record set's current row, as every store gives it.
 #pragma once
 
 #include <QString>
@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-// One column value of the current row. A null value is told apart from an
-// empty text. A text's bytes belong to the record set: they stay valid until
-// it moves to the next row or closes.
+// A null value is told apart from an empty text. A text's bytes belong to
+// the record set: they stay valid until it moves to the next row or closes.
 class FieldValue {
 public:
     enum class Type : std::uint8_t { Null, Integer, Real, Text, Blob };

@@ -1,17 +1,5 @@
 #include "store/Recordset.h"
 
-#include "store/SqliteRows.h"
-
-std::unique_ptr<Recordset> Recordset::open(std::shared_ptr<Connection> connection,
-                                           const QString &sql, const QStringList &parameters,
-                                           QString &error)
-{
-    auto source = SqliteRows::open(std::move(connection), sql, parameters, error);
-    if (!source)
-        return nullptr;
-    return open(std::move(source), error);
-}
-
 std::unique_ptr<Recordset> Recordset::open(std::unique_ptr<RowSource> source, QString &error)
 {
     std::unique_ptr<Recordset> records(new Recordset);
@@ -77,7 +65,7 @@ long Recordset::RecordCount()
 
 bool Recordset::letGoOfFile()
 {
-    return !m_open || m_source->keepRows(m_keepBudget);
+    return !m_open || m_source->readRestIntoMemory(m_keepBudget);
 }
 
 void Recordset::Close()

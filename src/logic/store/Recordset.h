@@ -1,10 +1,9 @@
 // The rows of one query, positioned on the first row and read one row at a
 // time as the caller moves on. It keeps what its rows come from (an SQLite
-// connection with a read transaction on it, or the rows read from a Jet
-// file) until it is closed or dropped, or until the rows still to come are
-// all read into memory (letGoOfFile, or the count of a sorted result): every
-// row it gives, and its record count, come from the database as it was when
-// the query ran.
+// connection with a read transaction on it, or a table kept in memory) until
+// it is closed or dropped, or until the rows still to come are all read into
+// memory (letGoOfFile, or the count of a sorted result): every row it gives,
+// and its record count, come from the database as it was when the query ran.
 #pragma once
 
 #include "store/FieldValue.h"
@@ -17,16 +16,8 @@
 #include <optional>
 #include <vector>
 
-class Connection;
-
 class Recordset {
 public:
-    // Runs a query (one statement, `parameters` bound in order as text) on
-    // `connection` and reads its first row. Nothing, with `error` set, when
-    // that fails.
-    static std::unique_ptr<Recordset> open(std::shared_ptr<Connection> connection,
-                                           const QString &sql, const QStringList &parameters,
-                                           QString &error);
     // The rows of `source`, positioned on the first. Nothing, with `error`
     // set, when the first row cannot be read.
     static std::unique_ptr<Recordset> open(std::unique_ptr<RowSource> source, QString &error);
@@ -53,7 +44,8 @@ public:
     bool moveTo(long index);
     bool canMove() const { return m_open && !m_empty && m_source->canMove(); }
     // The most memory its rows may take to be read whole so that the file
-    // is let go (letGoOfFile); set by the runner from the file's size.
+    // is let go (letGoOfFile); set by the runner from the file's size
+    // (store/MemoryBudget).
     void setKeepBudget(qint64 bytes) { m_keepBudget = bytes; }
     // Reads the rows not yet passed into memory when they take no more than
     // the budget, and lets go of the statement and the connection. True

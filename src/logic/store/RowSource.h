@@ -1,6 +1,6 @@
 // Where a record set's rows come from: one query's result in one store (an
-// SQLite statement, or the rows of a table read from a Jet file), read one
-// row at a time.
+// SQLite statement, store/sqlite/SqliteRows, or rows of a table kept in
+// memory, store/tables), read one row at a time.
 #pragma once
 
 #include "store/FieldValue.h"
@@ -42,7 +42,7 @@ public:
     // lets go of the file. Rows beyond the budget are read from the file as
     // before, as the source is moved on. Returns whether the source no
     // longer holds the file.
-    virtual bool keepRows(qint64 budget)
+    virtual bool readRestIntoMemory(qint64 budget)
     {
         Q_UNUSED(budget);
         return !holdsFile();

@@ -18,7 +18,7 @@
 #include "maptools/MapCatalogue.h"
 #include "maptools/MapListModel.h"
 #include "maptools/MapScale.h"
-#include "store/DataBase.h"
+#include "store/runner/DataBase.h"
 #include "store/Statements.h"
 #include "tools/LinkLabel.h"
 #include "tools/Links.h"

@@ -1,4 +1,8 @@
 // The running program: its environment, its settings and its five windows.
+// Declared here, with the window mechanism, so that every window can reach
+// the others through it without knowing them; made in app/AppWindows.cpp,
+// where the program's windows are put together (making them needs them
+// all).
 #pragma once
 
 #include "core/Environment.h"

@@ -8,9 +8,9 @@
 #include "core/App.h"
 #include "core/Art.h"
 #include "core/ComboBoxClick.h"
-#include "store/DataBase.h"
+#include "store/runner/DataBase.h"
 #include "store/Statements.h"
-#include "store/TextReader.h"
+#include "lookup/RecordsetTexts.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,10 +73,10 @@ void FrmChat::Form_Resize()
     sizeList(LstChatInfo, LookupLayout::listWidth(Width()), LookupLayout::listHeight(Height()));
 }
 
-TextReader FrmChat::namesOf(const Query &query) const
+RecordsetTexts FrmChat::namesOf(const Query &query) const
 {
-    return TextReader(DataBase(m_app.env.programFolder()).RunQuery(query),
-                      {QStringLiteral("chatinfo")}, TextReader::Nulls::FirstColumnSkips);
+    return RecordsetTexts(DataBase(m_app.env.programFolder()).RunQuery(query),
+                          {QStringLiteral("chatinfo")}, RecordsetTexts::Nulls::FirstColumnSkips);
 }
 
 void FrmChat::refillList(const Query &query)

@@ -8,7 +8,7 @@ class QPushButton;
 struct Query;
 class CopyNote;
 class LookupComboBox;
-class TextReader;
+class RecordsetTexts;
 class TextListView;
 
 class FrmChat : public LookupWindow {
@@ -34,7 +34,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    TextReader namesOf(const Query &query) const;
+    RecordsetTexts namesOf(const Query &query) const;
     void refillList(const Query &query);
     // Copies the code of the action `name`, chosen at `row` of `from`.
     void copyCode(const QString &name, const QWidget *from, const QRect &row);

@@ -8,9 +8,9 @@
 #include "core/Art.h"
 #include "core/ComboBoxClick.h"
 #include "core/ControlArray.h"
-#include "store/DataBase.h"
+#include "store/runner/DataBase.h"
 #include "store/Statements.h"
-#include "store/TextReader.h"
+#include "lookup/RecordsetTexts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -106,13 +106,13 @@ void FrmExam::Form_Resize()
     sizeList(LstExamInfo[0], LookupLayout::listWidth(Width() - kAnswersWidth), height);
 }
 
-TextReader FrmExam::rowsOf(const Query &query) const
+RecordsetTexts FrmExam::rowsOf(const Query &query) const
 {
     // One row in both lists for every record, null texts shown empty, so
     // that row i of both lists is always the same record.
-    return TextReader(DataBase(m_app.env.programFolder()).RunQuery(query),
-                      {QStringLiteral("ExamQuestion"), QStringLiteral("ExamAnswer")},
-                      TextReader::Nulls::Shown);
+    return RecordsetTexts(DataBase(m_app.env.programFolder()).RunQuery(query),
+                          {QStringLiteral("ExamQuestion"), QStringLiteral("ExamAnswer")},
+                          RecordsetTexts::Nulls::Shown);
 }
 
 void FrmExam::refill(const Query &query)

@@ -14,7 +14,7 @@ class ListRows;
 class LookupComboBox;
 class TextListModel;
 class TextListView;
-class TextReader;
+class RecordsetTexts;
 struct Query;
 
 class FrmExam : public LookupWindow {
@@ -45,7 +45,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    TextReader rowsOf(const Query &query) const;
+    RecordsetTexts rowsOf(const Query &query) const;
     // Empties both lists and fills them from the query.
     void refill(const Query &query);
 

@@ -24,7 +24,7 @@ public:
     int column() const { return m_column; }
 
     // Every row replaced (see ListRows), for every model over the rows.
-    void setReader(TextReader reader) { m_rows->setReader(std::move(reader)); }
+    void setReader(RecordsetTexts reader) { m_rows->setReader(std::move(reader)); }
     void setRows(std::vector<TextColumn> columns) { m_rows->setRows(std::move(columns)); }
 
     // The text of a row (read first if not yet taken); empty outside them.

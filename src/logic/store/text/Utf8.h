@@ -1,0 +1,31 @@
+// Reading characters from UTF-8 bytes that may come from anyone.
+#pragma once
+
+namespace Utf8 {
+
+// The character that starts at `at` among the `length` bytes `s`; moves `at`
+// past it. As SQLite reads text for LIKE: a byte that starts no sequence (a
+// stray continuation byte) stands for itself, and a lead byte takes the
+// continuation bytes that follow it, as many as it calls for at most.
+// `wellFormed` tells whether the character was well-formed UTF-8: in its
+// shortest form, whole, no surrogate and no more than U+10FFFF.
+template <typename Index>
+unsigned next(const unsigned char *s, Index length, Index &at, bool &wellFormed)
+{
+    const unsigned lead = s[at++];
+    if (lead < 0xC0) {
+        wellFormed = lead < 0x80;
+        return lead;
+    }
+    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    unsigned c = lead & (0x3Fu >> more);
+    int taken = 0;
+    for (; taken < more && at < length && (s[at] & 0xC0) == 0x80; ++taken)
+        c = (c << 6) | (s[at++] & 0x3Fu);
+    const unsigned least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
+    wellFormed = taken == more && lead < 0xF8 && c >= least && c <= 0x10FFFF
+        && (c < 0xD800 || c > 0xDFFF);
+    return c;
+}
+
+} // namespace Utf8
