@@ -120,6 +120,10 @@ private Q_SLOTS:
     void sameRowsFromEitherStore();
     void rowsOfOneNameInFileOrder_data();
     void rowsOfOneNameInFileOrder();
+    void designTexts_data();
+    void designTexts();
+    void quoteInAWrittenValue_data();
+    void quoteInAWrittenValue();
     void newEntryAnsweredByEitherFormat_data();
     void newEntryAnsweredByEitherFormat();
     void otherStatementsFail_data();
@@ -357,6 +361,91 @@ void TestJetStore::rowsOfOneNameInFileOrder()
     QCOMPARE(got, values);
 }
 
+void TestJetStore::designTexts_data()
+{
+    QTest::addColumn<QString>("text"); // the design's text, a value written in
+    QTest::addColumn<Query>("same");   // the program's own statement for it
+    const auto none = [](Query (*statement)()) {
+        return [statement](const QString &) { return statement(); };
+    };
+    // Each of the design's texts as it writes them, "{}" where it writes a
+    // value in, with values to write in (ties among their rows, other
+    // letters, no row, wildcards).
+    const struct {
+        const char *design;
+        std::function<Query(const QString &)> same;
+        QStringList values;
+    } texts[] = {
+        {"select * from MapEmendation where MapName='{}'",
+         Statements::mapEmendation,
+         {"落霞渡", "MAP", "nowhere"}},
+        {"select * from chat order by chatinfo asc", none(Statements::allChat), {""}},
+        {"select * from chat where chatinfo='{}'", Statements::chatByName, {"ab", "", "百分%"}},
+        {"select * from chat where chatpy like'{}%' order by chatinfo asc",
+         Statements::chatByInitials,
+         {"h", "", "a_", "%x"}},
+        {"select * from exam order by ExamQuestion asc", none(Statements::allExam), {""}},
+        {"select * from exam where ExamQuestion ='{}'", Statements::examByQuestion, {"AB"}},
+        {"select * from exam where exampy like'{}%' order by ExamQuestion asc",
+         Statements::examByInitials,
+         {"HS"}},
+    };
+    for (const auto &t : texts) {
+        for (const QString &value : t.values) {
+            const QString text = QString::fromUtf8(t.design).replace(QStringLiteral("{}"), value);
+            QTest::addRow("%s", qPrintable(text)) << text << t.same(value);
+        }
+    }
+    QTest::newRow("blanks after the text")
+        << QStringLiteral("select * from chat order by chatinfo asc   ") << Statements::allChat();
+}
+
+void TestJetStore::designTexts()
+{
+    // The design's own statements, with a value written in as the design
+    // writes it, are the program's statements: the same rows in the same
+    // order, whoever answers (SQLite, the store's tables in memory, the Jet
+    // file).
+    QFETCH(QString, text);
+    QFETCH(Query, same);
+    const Result expected = resultOf(DataBase(m_sqlite).direct(), same, {});
+    QVERIFY2(expected.found, qPrintable(expected.status));
+    for (const DataBase &db : answerers()) {
+        const Result got = resultOf(db, Query{text, {}}, {});
+        QVERIFY2(got.found, qPrintable(got.status));
+        QCOMPARE(got.bof, expected.bof);
+        QCOMPARE(describe(got), describe(expected));
+    }
+}
+
+void TestJetStore::quoteInAWrittenValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("3 and 5: a quote") << "select * from chat where chatinfo='it's'";
+    QTest::newRow("3 and 5: a quote written twice") << "select * from chat where chatinfo='it''s'";
+    QTest::newRow("3 and 5: a quote alone") << "select * from chat where chatinfo='''";
+    QTest::newRow("1: a quote written twice")
+        << "select * from MapEmendation where MapName='''落霞渡'";
+    QTest::newRow("4: a quote written twice")
+        << "select * from chat where chatpy like'it''%' order by chatinfo asc";
+    QTest::newRow("7: a quote written twice") << "select * from exam where ExamQuestion ='it''s'";
+    QTest::newRow("8: a quote")
+        << "select * from exam where exampy like'it'%' order by ExamQuestion asc";
+}
+
+void TestJetStore::quoteInAWrittenValue()
+{
+    // A value with a quote makes the design's statement invalid, a quote
+    // written twice (as SQL would read one) too: no rows and the failure
+    // status, from either format.
+    QFETCH(QString, text);
+    for (const DataBase &db : answerers()) {
+        QString status;
+        QVERIFY2(!db.RunQuery(text, status), qPrintable(status));
+        QVERIFY2(status.startsWith(QStringLiteral("查询错误:")), qPrintable(status));
+    }
+}
+
 void TestJetStore::newEntryAnsweredByEitherFormat_data()
 {
     QTest::addColumn<const Statements::Statement *>("entry");
@@ -422,8 +511,6 @@ void TestJetStore::otherStatementsFail_data()
     QTest::addColumn<QString>("status");
     const QString notOurs = QStringLiteral("查询错误:数据文件不支持这条查询");
     QTest::newRow("no order") << "select * from chat" << notOurs;
-    QTest::newRow("an order of its own")
-        << "select * from chat order by chatinfo asc" << notOurs;
     QTest::newRow("other table") << "select * from MSysObjects" << notOurs;
     QTest::newRow("quote in a written value")
         << "select * from chat where chatinfo='it's'" << notOurs;

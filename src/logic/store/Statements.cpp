@@ -7,37 +7,69 @@ namespace {
 using Schema::Role;
 using Schema::TableId;
 
+// Each entry's design text is the design's own, its fixed texts as they are
+// issued, blanks included: no blank between "like" and the quote, one before
+// "=" in the question's look-up (and so in the program's text too).
+
 // A map's scale: the main window's map list (its first row is read).
 const Statement kMapEmendation = {"select * from MapEmendation where MapName=?",
-                                  TableId::MapEmendation, Operation::Equal, Role::Name,
-                                  Value::AsGiven};
+                                  TableId::MapEmendation,
+                                  Operation::Equal,
+                                  Role::Name,
+                                  Value::AsGiven,
+                                  "select * from MapEmendation where MapName='?'"};
 
 // Every row, for the lists when a lookup window opens and for its button
 // 全: the names in the drop-down and the list, the questions with their
 // answers.
 const Statement kAllChat =
-    {"select * from chat order by chatinfo asc, chatcode asc, chatpy asc, rowid asc", TableId::Chat,
-     Operation::EveryRow, Role::Name, Value::None};
+    {"select * from chat order by chatinfo asc, chatcode asc, chatpy asc, rowid asc",
+     TableId::Chat,
+     Operation::EveryRow,
+     Role::Name,
+     Value::None,
+     "select * from chat order by chatinfo asc"};
 const Statement kAllExam =
     {"select * from exam order by ExamQuestion asc, ExamAnswer asc, exampy asc, rowid asc",
-     TableId::Exam, Operation::EveryRow, Role::Name, Value::None};
+     TableId::Exam,
+     Operation::EveryRow,
+     Role::Name,
+     Value::None,
+     "select * from exam order by ExamQuestion asc"};
 
 // The rows of one name: the action whose code is copied (its first row),
 // the question chosen with all its rows.
 const Statement kChatByName = {"select * from chat where chatinfo=? order by rowid asc",
-                               TableId::Chat, Operation::Equal, Role::Name, Value::AsGiven};
+                               TableId::Chat,
+                               Operation::Equal,
+                               Role::Name,
+                               Value::AsGiven,
+                               "select * from chat where chatinfo='?'"};
 const Statement kExamByQuestion = {"select * from exam where ExamQuestion =? order by rowid asc",
-                                   TableId::Exam, Operation::Equal, Role::Name, Value::AsGiven};
+                                   TableId::Exam,
+                                   Operation::Equal,
+                                   Role::Name,
+                                   Value::AsGiven,
+                                   "select * from exam where ExamQuestion ='?'"};
 
 // The rows whose letters begin with those typed, at every key release in
 // a lookup window's box.
-const Statement kChatByInitials = {"select * from chat where chatpy like? "
-                                   "order by chatinfo asc, chatcode asc, chatpy asc, rowid asc",
-                                   TableId::Chat, Operation::Like, Role::Letters, Value::Prefix};
+const Statement kChatByInitials =
+    {"select * from chat where chatpy like? "
+     "order by chatinfo asc, chatcode asc, chatpy asc, rowid asc",
+     TableId::Chat,
+     Operation::Like,
+     Role::Letters,
+     Value::Prefix,
+     "select * from chat where chatpy like'?%' order by chatinfo asc"};
 const Statement kExamByInitials =
     {"select * from exam where exampy like? "
      "order by ExamQuestion asc, ExamAnswer asc, exampy asc, rowid asc",
-     TableId::Exam, Operation::Like, Role::Letters, Value::Prefix};
+     TableId::Exam,
+     Operation::Like,
+     Role::Letters,
+     Value::Prefix,
+     "select * from exam where exampy like'?%' order by ExamQuestion asc"};
 
 // The entry with its value written into its own SQL text, between quotes.
 std::optional<Call> writtenIn(const Statement &statement, const QString &text)
@@ -55,6 +87,27 @@ std::optional<Call> writtenIn(const Statement &statement, const QString &text)
     if (value.contains(QLatin1Char('\'')))
         return std::nullopt;
     return Call{&statement, value};
+}
+
+// The entry as the design writes it.
+std::optional<Call> designs(const Statement &statement, const QString &text)
+{
+    if (!statement.design)
+        return std::nullopt;
+    const QString design = QString::fromLatin1(statement.design);
+    const qsizetype mark = design.indexOf(QLatin1Char('?'));
+    if (mark < 0)
+        return text == design ? std::optional<Call>(Call{&statement, {}}) : std::nullopt;
+    const QString before = design.left(mark);
+    const QString after = design.mid(mark + 1);
+    if (text.size() < before.size() + after.size() || !text.startsWith(before)
+        || !text.endsWith(after))
+        return std::nullopt;
+    // Between the quotes: the value written in, and what the fixed text
+    // after it holds before its quote (a prefix search's "%").
+    const QString value = text.mid(before.size(), text.size() - before.size() - after.size())
+        + after.left(after.indexOf(QLatin1Char('\'')));
+    return Call{&statement, value, value.contains(QLatin1Char('\''))};
 }
 
 } // namespace
@@ -127,6 +180,10 @@ std::optional<Call> callOf(const Query &query)
         return std::nullopt;
     for (const Statement *statement : catalogue()) {
         if (auto call = writtenIn(*statement, text))
+            return call;
+    }
+    for (const Statement *statement : catalogue()) {
+        if (auto call = designs(*statement, text))
             return call;
     }
     return std::nullopt;

@@ -3,9 +3,10 @@
 // An entry says once what its statement is: its SQL text for SQLite ("?"
 // where its value is bound), its table, what it does there (every row in
 // order, the rows that equal a value in one column, the rows whose column
-// matches a LIKE pattern), the column and the value it takes. SQLite answers
-// the text; the tables kept in memory answer
-// the table, operation and column (store/tables), never the text read back.
+// matches a LIKE pattern), the column, the value it takes, and the design's
+// own text for it. SQLite answers the text; the tables kept in memory answer
+// the table, operation and column (store/tables), never the text read
+// back.
 //
 // The value that a window supplies is bound as a parameter, never pasted
 // into the text, so an apostrophe is an ordinary character; "%" and "_"
@@ -55,6 +56,10 @@ struct Statement {
     Operation operation;
     Schema::Role column; // compared with the value (by an Equal or Like)
     Value value;
+    // The design's own text for the statement, "?" where the design writes
+    // its value in (between quotes); none for a statement of the program's
+    // alone.
+    const char *design = nullptr;
 };
 
 // Every entry.
@@ -85,6 +90,9 @@ Query examByInitials(const QString &prefix);
 struct Call {
     const Statement *statement = nullptr;
     QString value;
+    // The text was the design's with a quote in its value (a quote written
+    // twice too): invalid, as the design says; no store answers it.
+    bool quoteInValue = false;
 };
 
 // Which entry a query is: the one it names; else the one whose text it is,
@@ -92,7 +100,10 @@ struct Call {
 //  - the entry's SQL text with its value bound (one parameter, or none for
 //    a statement without a value);
 //  - the entry's SQL text with its value written in between quotes in the
-//    place of the "?", a value without a quote.
+//    place of the "?", a value without a quote;
+//  - the design's text with a value written in as the design writes it:
+//    the value is what stands between the quotes (for a prefix search, the
+//    letters and the "%" after them), and one with a quote in it is marked.
 // Nothing for any other text.
 std::optional<Call> callOf(const Query &query);
 

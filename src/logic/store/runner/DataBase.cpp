@@ -23,6 +23,10 @@ bool isAction(const QString &sql)
         .contains(sql.section(QLatin1Char(' '), 0, 0).toUpper());
 }
 
+// The failure of a design's text whose value holds a quote, where SQLite
+// would read the text (the quote written twice).
+const char16_t kQuoteInValue[] = u"语句的值中有单引号";
+
 } // namespace
 
 DataBase::ConnectionString DataBase::BuildConnectionString() const
@@ -51,7 +55,7 @@ RecordsetPtr DataBase::RunSqliteQuery(const ConnectionString &target, const Quer
             ? Connection::openPlain(target.path, error)
             : Connection::open(target.path, CipherKey::rawKeyHex(target.password), error);
     };
-    if (call && m_inMemory) {
+    if (call && !call->quoteInValue && m_inMemory) {
         if (RecordsetPtr records = RunInMemory(target, *call, openConnection, status))
             return records;
     }
@@ -75,7 +79,7 @@ RecordsetPtr DataBase::RunSqliteQuery(const ConnectionString &target, const Quer
     // any other text as it is.
     QString sql = query.source();
     QStringList parameters = query.parameters;
-    if (call) {
+    if (call && !call->quoteInValue) {
         sql = QString::fromLatin1(call->statement->sql);
         parameters.clear();
         if (call->statement->value != Statements::Value::None)
@@ -85,6 +89,12 @@ RecordsetPtr DataBase::RunSqliteQuery(const ConnectionString &target, const Quer
     RecordsetPtr records = rows ? Recordset::open(std::move(rows), error) : nullptr;
     if (!records) {
         status.fail(error);
+        return nullptr;
+    }
+    if (call && call->quoteInValue) {
+        // SQLite reads a quote written twice as one; the design's statement
+        // is invalid all the same.
+        status.fail(QString::fromUtf16(kQuoteInValue));
         return nullptr;
     }
     // A list reads its rows into memory within the budget, so as not to
@@ -130,7 +140,7 @@ RecordsetPtr DataBase::RunJetQuery(const ConnectionString &target, bool action,
         return nullptr;
     }
     // The Jet reader is no SQL engine: it answers the program's statements.
-    if (!call) {
+    if (!call || call->quoteInValue) {
         status.fail(QStringLiteral("数据文件不支持这条查询"));
         return nullptr;
     }

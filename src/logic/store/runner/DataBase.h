@@ -7,12 +7,15 @@
 // says: from a table held in memory while the file stays the same
 // (store/tables: every table of a Jet file, the chat and exam tables of an
 // SQLite store made as the data tool makes it), or else by SQLite with the
-// entry's own text. Any other text is run by SQLite as it is, or fails on a
-// Jet file. Every call on an SQLite file that SQLite answers opens a
-// connection of its own, and a query's record set keeps that connection
-// until it is closed, or has read its rows into memory within the budget
-// the runner gives it (Recordset::letGoOfFile). The status is set on every
-// call (see QueryStatus).
+// entry's own text. The design's text with a quote in its value is invalid
+// on either format: SQLite's own failure where SQLite refuses the text, the
+// runner's where SQLite would read it (a quote written twice), the Jet
+// file's as for any text it does not answer. Any other text is run by
+// SQLite as it is, or fails on a Jet file. Every call on an SQLite file that
+// SQLite answers opens a connection of its own, and a query's record set
+// keeps that connection until it is closed, or has read its rows into memory
+// within the budget the runner gives it (Recordset::letGoOfFile). The status
+// is set on every call (see QueryStatus).
 #pragma once
 
 #include "store/Query.h"
