@@ -1,5 +1,7 @@
 // The program's statements that the store targets run on each input: every
-// shape, with values that find rows in the seeds, none, or every row.
+// entry of the catalogue, with values that find rows in the seeds, none, or
+// every row; and some as the design writes them, one with a quote in its
+// value, which no store answers.
 #pragma once
 
 #include "store/Query.h"
@@ -22,6 +24,9 @@ inline const std::vector<Query> &fuzzStatements()
         Statements::mapEmendation(QStringLiteral("长安城")),
         Statements::mapEmendation(QStringLiteral("25")),
         {QStringLiteral("select * from MapEmendation where MapName='洛阳'"), {}},
+        {QStringLiteral("select * from chat order by chatinfo asc"), {}},
+        {QStringLiteral("select * from exam where exampy like'c%' order by ExamQuestion asc"), {}},
+        {QStringLiteral("select * from chat where chatinfo='it''s'"), {}},
     };
     return list;
 }
