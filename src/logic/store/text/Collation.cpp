@@ -167,7 +167,7 @@ int quickCompare(const char *a, int aLength, const char *b, int bLength)
         ++at;
     if (at == shorter)
         return 0; // one begins the other
-    while (at > 0 && (static_cast<unsigned char>(a[at]) & 0xC0) == 0x80)
+    while (at > 0 && Utf8::isContinuation(static_cast<unsigned char>(a[at])))
         --at;
     const int x = bmpAt(a, aLength, at);
     const int y = bmpAt(b, bLength, at);

@@ -3,6 +3,12 @@
 
 namespace Utf8 {
 
+// Whether the byte continues a character rather than starting one.
+constexpr bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
 // The character that starts at `at` among the `length` bytes `s`; moves `at`
 // past it. As SQLite reads text for LIKE: a byte that starts no sequence (a
 // stray continuation byte) stands for itself, and a lead byte takes the
@@ -20,7 +26,7 @@ unsigned next(const unsigned char *s, Index length, Index &at, bool &wellFormed)
     const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
     unsigned c = lead & (0x3Fu >> more);
     int taken = 0;
-    for (; taken < more && at < length && (s[at] & 0xC0) == 0x80; ++taken)
+    for (; taken < more && at < length && isContinuation(s[at]); ++taken)
         c = (c << 6) | (s[at++] & 0x3Fu);
     const unsigned least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
     wellFormed = taken == more && lead < 0xF8 && c >= least && c <= 0x10FFFF
