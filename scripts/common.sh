@@ -16,6 +16,24 @@ win64_compilers() {
   export RC=$WIN64_TRIPLE-windres
 }
 
+# The build folder of a preset of CMakePresets.json: build/ for `default`,
+# build-NAME/ for the others.
+mv_preset_folder() {
+  if [ "$1" = default ]; then
+    echo "$MARSHVEIL_ROOT/build"
+  else
+    echo "$MARSHVEIL_ROOT/build-$1"
+  fi
+}
+
+# The cmake options that put ccache in front of the compiler, when it is
+# installed (none otherwise), for a configure with a preset.
+mv_launcher_options() {
+  if command -v ccache >/dev/null 2>&1; then
+    echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+  fi
+}
+
 # Where built libraries, fetched sources and the apt lists are kept.
 mv_cache_root() { echo "${MARSHVEIL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/marshveil}"; }
 
