@@ -15,7 +15,7 @@ std::optional<std::size_t> windowIndex(const QString &window)
 
 } // namespace
 
-bool *Choices::onTopOf(const QString &window)
+bool *Choices::onTopEntry(const QString &window)
 {
     const auto i = windowIndex(window);
     return i ? &onTop[*i] : nullptr;

@@ -33,7 +33,8 @@ struct Choices {
 
     // The entry of the window named `window` (exactly, as kWindows has it);
     // nullptr for any other name.
-    bool *onTopOf(const QString &window);
+    bool *onTopEntry(const QString &window);
+    // Whether that window stays above the others; false for any other name.
     bool onTopOf(const QString &window) const;
 
     bool operator==(const Choices &other) const
