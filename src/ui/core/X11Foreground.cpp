@@ -203,7 +203,9 @@ bool X11Foreground::keyEvent(const xcb_generic_event_t &event)
     const auto &key = reinterpret_cast<const xcb_key_press_event_t &>(event);
     if (key.event != m_link.root())
         return false;
-    for (auto &[id, grab] : m_grabs) {
+    for (auto &entry : m_grabs) {
+        const int id = entry.first;
+        Grab &grab = entry.second;
         if (grab.keycode != key.detail)
             continue;
         if (type == XCB_KEY_RELEASE) {
@@ -229,7 +231,7 @@ bool X11Foreground::keyEvent(const xcb_generic_event_t &event)
         // may have been let go meanwhile.
         QMetaObject::invokeMethod(
             &m_lifetime,
-            [this, id = id, active] {
+            [this, id, active] {
                 const auto found = m_grabs.find(id);
                 if (found == m_grabs.end() || !found->second.pressed)
                     return;
