@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace {
 
 HWND handleOf(QObject *window)
@@ -21,9 +23,24 @@ const wchar_t *onTopText()
     return reinterpret_cast<const wchar_t *>(text.utf16());
 }
 
+// Whether the program runs under Wine, which names its version in ntdll.
+bool underWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+BOOL CALLBACK addShown(HWND hwnd, LPARAM shown)
+{
+    if (IsWindowVisible(hwnd))
+        reinterpret_cast<std::vector<Foreground::WindowId> *>(shown)->push_back(
+            Foreground::WindowId(reinterpret_cast<quintptr>(hwnd)));
+    return TRUE;
+}
+
 } // namespace
 
-WinForeground::WinForeground()
+WinForeground::WinForeground() : m_wine(underWine())
 {
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -68,6 +85,9 @@ bool WinForeground::nativeEventFilter(const QByteArray &, void *message, qintptr
     if (!m_keys.count(id))
         return false;
     const WindowId active = WindowId(reinterpret_cast<quintptr>(GetForegroundWindow()));
+    m_activeAtPress = active;
+    m_shownAtPress.clear();
+    EnumThreadWindows(GetCurrentThreadId(), addShown, reinterpret_cast<LPARAM>(&m_shownAtPress));
     // Answered from the event loop, not from within the filter; the key may
     // have been let go meanwhile.
     QMetaObject::invokeMethod(
@@ -85,18 +105,36 @@ bool WinForeground::nativeEventFilter(const QByteArray &, void *message, qintptr
 
 void WinForeground::activate(QObject *window)
 {
-    if (HWND hwnd = handleOf(window)) {
-        if (IsIconic(hwnd))
-            ShowWindow(hwnd, SW_RESTORE);
-        SetForegroundWindow(hwnd);
+    const HWND hwnd = handleOf(window);
+    if (!hwnd)
+        return;
+    const WindowId id = idOf(window);
+    if (IsIconic(hwnd)) {
+        ShowWindow(hwnd, SW_RESTORE);
+    } else if (m_wine && id != m_activeAtPress
+               && std::find(m_shownAtPress.begin(), m_shownAtPress.end(), id)
+                   != m_shownAtPress.end()) {
+        // Open behind another window: shown anew, the window manager
+        // activates it. (A window shown since the press was just mapped.)
+        ShowWindow(hwnd, SW_HIDE);
+        ShowWindow(hwnd, SW_SHOW);
     }
+    SetForegroundWindow(hwnd);
 }
 
 void WinForeground::activate(WindowId window)
 {
     const HWND hwnd = reinterpret_cast<HWND>(quintptr(window));
-    if (hwnd && IsWindow(hwnd))
-        SetForegroundWindow(hwnd);
+    if (!hwnd || !IsWindow(hwnd))
+        return;
+    // Under Wine the program's own window, active at the press, makes way:
+    // the window manager then gives the focus to the window before it.
+    const HWND own = reinterpret_cast<HWND>(quintptr(m_activeAtPress));
+    DWORD process = 0;
+    if (m_wine && own && own != hwnd && GetWindowThreadProcessId(own, &process)
+        && process == GetCurrentProcessId())
+        ShowWindow(own, SW_MINIMIZE);
+    SetForegroundWindow(hwnd);
 }
 
 std::optional<bool> WinForeground::onTop(QObject *window)

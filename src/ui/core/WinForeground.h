@@ -14,7 +14,13 @@
 //   (Form::nativeEvent).
 //
 // Under Wine a key is seen only while a window of the same Wine prefix has
-// the focus.
+// the focus. Wine (8.0, Debian 12's) keeps the foreground window to itself:
+// it never asks the X window manager to activate a window it manages. There
+// the window manager is led instead: a window of the program's that was
+// open but not active at the press is shown anew (the window manager
+// activates a window as it maps it) or restored; and the focus is given
+// back by minimizing the program's window, whereupon the window manager
+// gives the focus to the window that had it before.
 #pragma once
 
 #include "core/Foreground.h"
@@ -23,6 +29,7 @@
 #include <QObject>
 
 #include <map>
+#include <vector>
 
 class WinForeground : public Foreground, private QAbstractNativeEventFilter {
 public:
@@ -44,4 +51,8 @@ private:
     // Lives as long as this object: the queued presses end with it.
     QObject m_lifetime;
     std::map<int, std::function<void(WindowId)>> m_keys;
+    // At the last press: the active window, and the program's windows shown.
+    WindowId m_activeAtPress = 0;
+    std::vector<WindowId> m_shownAtPress;
+    const bool m_wine;
 };
