@@ -653,8 +653,16 @@ void TestFrmMain::configLinkedToWhatIsNoFile()
     QCOMPARE(link.symLinkTarget(), elsewhere);
 #endif
     QCOMPARE(kindOf(elsewhere), kind);
-    // Nothing else was written beside it.
-    QCOMPARE(QDir(env.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size(), 2);
+    // Nothing else was written beside it: on Windows marshveil.ini goes
+    // with the config.mvd written.
+    const QStringList beside =
+        QDir(env.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+#ifdef Q_OS_WIN
+    QCOMPARE(beside, (QStringList{QStringLiteral("config.mvd"), QStringLiteral("elsewhere"),
+                                  QStringLiteral("marshveil.ini")}));
+#else
+    QCOMPARE(beside, (QStringList{QStringLiteral("config.mvd"), QStringLiteral("elsewhere")}));
+#endif
 }
 
 QTEST_MAIN(TestFrmMain)
