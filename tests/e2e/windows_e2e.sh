@@ -309,6 +309,17 @@ wait_for "the focus back to notepad once more" 10 active_is "$other"
 xdotool key ctrl+shift+F7
 wait_for "the chat window active after its key once more" 10 active_is "$chat"
 echo "chat window's key: forward, back, forward, back, forward"
+# The exam window, open on the screen behind notepad: its key brings it
+# forward and gives the focus back.
+exam=$(visible_window '^科举考试答题器$')
+xdotool windowactivate --sync "$other"
+wait_for "notepad active again" 10 active_is "$other"
+xdotool key ctrl+shift+F8
+wait_for "the open exam window active after its key" 10 active_is "$exam"
+shot exam-by-key
+xdotool key ctrl+shift+F8
+wait_for "the focus back to notepad from the exam window" 10 active_is "$other"
+echo "exam window's key: forward, back"
 kill "$other_pid" 2>/dev/null || true
 wait "$other_pid" 2>/dev/null || true
 other_pid=""

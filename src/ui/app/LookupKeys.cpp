@@ -83,7 +83,9 @@ void LookupKeys::pressed(std::int16_t index, Foreground::WindowId active)
         return;
     if (window->isMinimized())
         window->showNormal();
-    window->focusLookupBox();
     if (QWindow *handle = window->windowHandle())
         foreground.activate(handle);
+    // After the activation, which may show the window anew (and the exam
+    // window puts the focus on its button as it shows).
+    window->focusLookupBox();
 }

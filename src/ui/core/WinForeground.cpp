@@ -30,9 +30,10 @@ bool underWine()
     return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
+// Collects the windows on the screen: shown, not minimized.
 BOOL CALLBACK addShown(HWND hwnd, LPARAM shown)
 {
-    if (IsWindowVisible(hwnd))
+    if (IsWindowVisible(hwnd) && !IsIconic(hwnd))
         reinterpret_cast<std::vector<Foreground::WindowId> *>(shown)->push_back(
             Foreground::WindowId(reinterpret_cast<quintptr>(hwnd)));
     return TRUE;
@@ -114,8 +115,9 @@ void WinForeground::activate(QObject *window)
     } else if (m_wine && id != m_activeAtPress
                && std::find(m_shownAtPress.begin(), m_shownAtPress.end(), id)
                    != m_shownAtPress.end()) {
-        // Open behind another window: shown anew, the window manager
-        // activates it. (A window shown since the press was just mapped.)
+        // On the screen behind another window: shown anew, the window
+        // manager activates it. (A window shown or restored since the
+        // press was just mapped.)
         ShowWindow(hwnd, SW_HIDE);
         ShowWindow(hwnd, SW_SHOW);
     }

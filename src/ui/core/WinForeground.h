@@ -51,7 +51,8 @@ private:
     // Lives as long as this object: the queued presses end with it.
     QObject m_lifetime;
     std::map<int, std::function<void(WindowId)>> m_keys;
-    // At the last press: the active window, and the program's windows shown.
+    // At the last press: the active window, and the program's windows on
+    // the screen (shown, not minimized).
     WindowId m_activeAtPress = 0;
     std::vector<WindowId> m_shownAtPress;
     const bool m_wine;
