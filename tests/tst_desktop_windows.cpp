@@ -12,6 +12,7 @@
 #include "core/WinForeground.h"
 #include "tools/Links.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFontDatabase>
@@ -204,6 +205,19 @@ void TestDesktopWindows::systemMenuItem()
         return ChoicesFile::read(dir.filePath(QLatin1String(ChoicesFile::kFileName)))
             .onTopOf(QStringLiteral("FrmMain"));
     };
+
+    // In each of the five windows' menus.
+    for (std::int16_t button : {1, 2, 3})
+        main.CmdSubProgram_Click(button);
+    for (const char *name : Choices::kWindows) {
+        QWidget *window = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String(name) && w->isVisible())
+                window = w;
+        }
+        QVERIFY2(window, name);
+        QVERIFY2(item(reinterpret_cast<HWND>(window->winId())) != UINT(-1), name);
+    }
 
     HWND hwnd = reinterpret_cast<HWND>(main.winId());
     QVERIFY(item(hwnd) != UINT(-1));
