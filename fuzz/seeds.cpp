@@ -93,7 +93,8 @@ void settingsSeeds()
     // marshveil.ini, which the same target reads: as the program writes it,
     // as a player may edit it, and damaged.
     Choices choices;
-    save(QStringLiteral("settings"), QStringLiteral("ini-first-start"), ChoicesFile::format(choices));
+    save(QStringLiteral("settings"), QStringLiteral("ini-first-start"),
+         ChoicesFile::format(choices));
     choices.chatKey = QStringLiteral("Meta+Ctrl+Alt+Shift+PgUp");
     choices.examKey = QStringLiteral(" \"Ctrl+Shft+F7\";, 聊天\t");
     choices.onTop.fill(true);
