@@ -41,6 +41,13 @@ QByteArray firstStartFile()
                   "FrmMap=false", "FrmChat=false", "FrmExam=false", "FrmOption=false"});
 }
 
+// The bytes of a literal, NUL bytes in it included.
+template <std::size_t N>
+QByteArray bytesOf(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
 Choices with(const std::function<void(Choices &)> &change)
 {
     Choices c;
@@ -299,9 +306,9 @@ void TestChoices::parse_data()
     QTest::newRow("a key text cut to its longest")
         << QByteArray("[keys]\nchat=") + QByteArray(300, 'x') + "\n"
         << with([](Choices &c) { c.chatKey = QString(int(ChoicesFile::kMaxKeyText), QLatin1Char('x')); });
-    QTest::newRow("binary noise") << QByteArray("\x00\xff\x01[\x80=\xfe\n=\n[]\n\x00=\x00", 18) << defaults;
+    QTest::newRow("binary noise") << bytesOf("\x00\xff\x01[\x80=\xfe\n=\n[]\n\x00=\x00") << defaults;
     QTest::newRow("UTF-16, which is read as no entry")
-        << QByteArray("\xff\xfe[\0k\0e\0y\0s\0]\0\n\0c\0h\0a\0t\0=\0A\0l\0t\0+\0F\0\x31\0", 36) << defaults;
+        << bytesOf("\xff\xfe[\0k\0e\0y\0s\0]\0\n\0c\0h\0a\0t\0=\0A\0l\0t\0+\0F\0\x31\0") << defaults;
     QTest::newRow("over the largest size")
         << QByteArray("[keys]\nchat=Alt+F1\n") + QByteArray(ChoicesFile::kMaxSize, ';') << defaults;
 }

@@ -139,8 +139,9 @@ void TestKeys::keysFromTheFile_data()
         << QByteArray("[keys]\nchat=Ctrl+Shft+F7\nexam=Ctrl+Shift+F8x\n") << "" << "";
     QTest::newRow("the same key twice: the chat window's")
         << QByteArray("[keys]\nchat=Ctrl+F9\nexam=ctrl+f9\n") << "Ctrl+F9" << "";
+    static const char damaged[] = "\x00\xff[keys\nchat=Alt+F1\n";
     QTest::newRow("a damaged file: the first start's")
-        << QByteArray("\x00\xff[keys\nchat=Alt+F1\n", 20) << "Ctrl+Shift+F7" << "Ctrl+Shift+F8";
+        << QByteArray(damaged, sizeof damaged - 1) << "Ctrl+Shift+F7" << "Ctrl+Shift+F8";
 }
 
 void TestKeys::keysFromTheFile()
