@@ -8,6 +8,7 @@
 #include "Fixtures.h"
 #include "HostileJet.h"
 #include "JetWriter.h"
+#include "core/ChoicesFile.h"
 #include "core/SettingsFile.h"
 #include "gifwriter.h"
 #include "store/sqlite/SqliteCollation.h"
@@ -88,6 +89,24 @@ void settingsSeeds()
     int n = 0;
     for (const QByteArray &line : lines)
         save(QStringLiteral("settings"), QStringLiteral("line-%1").arg(++n), line);
+
+    // marshveil.ini, which the same target reads: as the program writes it,
+    // as a player may edit it, and damaged.
+    Choices choices;
+    save(QStringLiteral("settings"), QStringLiteral("ini-first-start"),
+         ChoicesFile::format(choices));
+    choices.chatKey = QStringLiteral("Meta+Ctrl+Alt+Shift+PgUp");
+    choices.examKey = QStringLiteral(" \"Ctrl+Shft+F7\";, 聊天\t");
+    choices.onTop.fill(true);
+    save(QStringLiteral("settings"), QStringLiteral("ini-all-set"), ChoicesFile::format(choices));
+    const QByteArray files[] = {
+        "\xEF\xBB\xBF; edited\r\n[Keys]\r\nChat = alt+f1 ; mine\r\nexam=\r\n[ON-TOP]\r\nfrmmain=1\r\n",
+        "[keys]\nchat=\"a;b\\\"c\" d \\x41\\101\\q\nexam=Ctrl+Shift+F8, Ctrl+Shift+F9\n[on-top\nFrmMap=true\n",
+        "chat=Alt+F1\n[General]\nkeys\\chat=Alt+F2\n[on-top]\nFrmChat=yes\rFrmExam=TRUE\n",
+    };
+    n = 0;
+    for (const QByteArray &file : files)
+        save(QStringLiteral("settings"), QStringLiteral("ini-%1").arg(++n), file);
 }
 
 // CSV: the sample sources, and the shapes a reader must take or refuse.

@@ -1,6 +1,9 @@
-// config.mvd from anyone: read whatever the bytes are, then the round trip.
-// Once a file has been read and written, the line written reads back whole,
-// and writing what is read back gives the same bytes.
+// config.mvd and marshveil.ini from anyone: the same bytes read as each,
+// whatever they are, then the round trip. Once config.mvd has been read and
+// written, the line written reads back whole, and writing what is read back
+// gives the same bytes. marshveil.ini written from what was read reads back
+// as the same choices, and is written the same again.
+#include "core/ChoicesFile.h"
 #include "core/SettingsFile.h"
 
 #include <QBuffer>
@@ -60,5 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray rewritten = SettingsFile::format(again);
     if (rewritten != written)
         fail("what is read back is written differently", written, rewritten);
+
+    const Choices choices = ChoicesFile::parse(input);
+    const QByteArray file = ChoicesFile::format(choices);
+    if (ChoicesFile::parse(file) != choices)
+        fail("marshveil.ini written does not read back as the same choices", file, {});
+    const QByteArray refile = ChoicesFile::format(ChoicesFile::parse(file));
+    if (refile != file)
+        fail("marshveil.ini read back is written differently", file, refile);
     return 0;
 }

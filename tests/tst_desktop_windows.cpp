@@ -2,11 +2,17 @@
 // chat list puts the action's code on the Windows clipboard, where other
 // programs read it (under Wine X programs too); the windows' Chinese
 // typeface is SimSun; links go to Qt's URL opener; the program is aware of
-// each monitor's DPI; the tinted frames take Windows' scroll-bar colour.
+// each monitor's DPI; the tinted frames take Windows' scroll-bar colour; a
+// hot key reaches the program and one that is held elsewhere is not taken;
+// the system-menu item 总在最前 makes a window topmost.
 #include "ChatOnDesktop.h"
+#include "app/FrmMain.h"
+#include "core/ChoicesFile.h"
 #include "core/Fonts.h"
+#include "core/WinForeground.h"
 #include "tools/Links.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFontDatabase>
@@ -64,6 +70,8 @@ private Q_SLOTS:
     void linksGoToTheUrlOpener();
     void perMonitorDpiAware();
     void scrollBarColourIsTheSystems();
+    void hotKeys();
+    void systemMenuItem();
 };
 
 void TestDesktopWindows::initTestCase()
@@ -150,6 +158,96 @@ void TestDesktopWindows::scrollBarColourIsTheSystems()
     QVERIFY(SetSysColors(1, &element, &chosen));
     const auto restore = qScopeGuard([&] { SetSysColors(1, &element, &before); });
     QCOMPARE(FolderEnvironment(QDir::tempPath()).scrollBarColour(), 0x129a56u);
+}
+
+void TestDesktopWindows::hotKeys()
+{
+    WinForeground foreground;
+    std::vector<Foreground::WindowId> heard;
+    const auto hear = [&heard](Foreground::WindowId active) { heard.push_back(active); };
+    const HotKey ctrlShiftF9 = *HotKey::fromText(QStringLiteral("Ctrl+Shift+F9"));
+    QVERIFY(foreground.grabKey(1, ctrlShiftF9, hear));
+    // The system refuses the same keys to anyone else now...
+    QVERIFY(!RegisterHotKey(nullptr, 2, MOD_CONTROL | MOD_SHIFT, VK_F9));
+    // ...and a key that someone else holds is not taken, and nothing said.
+    QVERIFY(RegisterHotKey(nullptr, 3, MOD_CONTROL | MOD_ALT, VK_F10));
+    QVERIFY(!foreground.grabKey(4, *HotKey::fromText(QStringLiteral("Ctrl+Alt+F10")), hear));
+    UnregisterHotKey(nullptr, 3);
+
+    // The press, as the system posts it to the thread, reaches the program
+    // from the event loop, with the window active then.
+    QVERIFY(PostThreadMessageW(GetCurrentThreadId(), WM_HOTKEY, 1,
+                               MAKELPARAM(MOD_CONTROL | MOD_SHIFT, VK_F9)));
+    QTRY_COMPARE(heard.size(), std::size_t(1));
+    QCOMPARE(heard.front(), Foreground::WindowId(reinterpret_cast<quintptr>(GetForegroundWindow())));
+
+    // Let go, the keys are anyone's again.
+    foreground.releaseKey(1);
+    QVERIFY(RegisterHotKey(nullptr, 2, MOD_CONTROL | MOD_SHIFT, VK_F9));
+    UnregisterHotKey(nullptr, 2);
+}
+
+void TestDesktopWindows::systemMenuItem()
+{
+    QTemporaryDir dir;
+    FolderEnvironment env(dir.path());
+    App app(env);
+    FrmMain &main = app.frmMain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const auto item = [](HWND hwnd) {
+        HMENU menu = GetSystemMenu(hwnd, FALSE);
+        return menu ? GetMenuState(menu, Foreground::kOnTopCommand, MF_BYCOMMAND) : UINT(-1);
+    };
+    const auto topmost = [](HWND hwnd) {
+        return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    };
+    const auto written = [&dir] {
+        return ChoicesFile::read(dir.filePath(QLatin1String(ChoicesFile::kFileName)))
+            .onTopOf(QStringLiteral("FrmMain"));
+    };
+
+    // In each of the five windows' menus.
+    for (std::int16_t button : {1, 2, 3})
+        main.CmdSubProgram_Click(button);
+    for (const char *name : Choices::kWindows) {
+        QWidget *window = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String(name) && w->isVisible())
+                window = w;
+        }
+        QVERIFY2(window, name);
+        QVERIFY2(item(reinterpret_cast<HWND>(window->winId())) != UINT(-1), name);
+    }
+
+    HWND hwnd = reinterpret_cast<HWND>(main.winId());
+    QVERIFY(item(hwnd) != UINT(-1));
+    wchar_t text[32] = {};
+    GetMenuStringW(GetSystemMenu(hwnd, FALSE), Foreground::kOnTopCommand, text, 32, MF_BYCOMMAND);
+    QCOMPARE(QString::fromWCharArray(text), QStringLiteral("总在最前"));
+    QVERIFY(!(item(hwnd) & MF_CHECKED));
+    QVERIFY(!topmost(hwnd));
+
+    // Chosen: topmost, checked, written at once. The system's low four
+    // bits of the command are not the item's.
+    SendMessageW(hwnd, WM_SYSCOMMAND, Foreground::kOnTopCommand | 0x2, 0);
+    QVERIFY(topmost(hwnd));
+    QVERIFY(item(hwnd) & MF_CHECKED);
+    QVERIFY(written());
+    QVERIFY(main.isVisible());
+    SendMessageW(hwnd, WM_SYSCOMMAND, Foreground::kOnTopCommand, 0);
+    QVERIFY(!topmost(hwnd));
+    QVERIFY(!(item(hwnd) & MF_CHECKED));
+    QVERIFY(!written());
+
+    // The native window made anew (as Qt does when a window's flags
+    // change): the item is there again, and so is the place chosen.
+    SendMessageW(hwnd, WM_SYSCOMMAND, Foreground::kOnTopCommand, 0);
+    main.setWindowFlag(Qt::WindowContextHelpButtonHint, true);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    hwnd = reinterpret_cast<HWND>(main.winId());
+    QVERIFY(item(hwnd) & MF_CHECKED);
+    QVERIFY(topmost(hwnd));
 }
 
 QTEST_MAIN(TestDesktopWindows)

@@ -5,6 +5,7 @@
 #include "core/App.h"
 #include "app/ApplicationSetup.h"
 #include "app/FrmMain.h"
+#include "core/ChoicesFile.h"
 #include "core/SettingsFile.h"
 #include "core/TextBox.h"
 #include "lookup/FrmExam.h"
@@ -500,15 +501,27 @@ void TestFrmMain::settingsLocation()
     QFETCH(To, to);
 
     const QString config = QStringLiteral("config.mvd");
+    // marshveil.ini goes with config.mvd: read beside the file read, written
+    // beside the file written.
+    const QString choices = QLatin1String(ChoicesFile::kFileName);
+    const QByteArray programChoices = "[keys]\nchat=Alt+F1\n";
+    const QByteArray userChoices = "[keys]\nchat=Alt+F2\n";
     TestEnvironment env;
     if (folder == Folder::Missing)
         env.folder = env.dir.filePath(QStringLiteral("not/there"));
-    if (programFile)
+    if (programFile) {
         env.writeFile(config, kProgramLine);
-    if (userFile)
+        env.writeFile(choices, programChoices);
+    }
+    if (userFile) {
         env.writeUserFile(config, kUserLine);
+        env.writeUserFile(choices, userChoices);
+    }
     if (folder == Folder::FileIsFolder)
         QVERIFY(QDir(env.folder).mkdir(config));
+    const QString chatKey = from == From::FirstRun      ? QStringLiteral("Ctrl+Shift+F7")
+                            : from == From::ProgramFile ? QStringLiteral("Alt+F1")
+                                                        : QStringLiteral("Alt+F2");
 
     {
         std::optional<ScopedPermissions> permissions;
@@ -531,7 +544,9 @@ void TestFrmMain::settingsLocation()
                                                                  : env.readUserFile(config);
             QCOMPARE(firstLine, kFirstRunLine);
         }
+        QCOMPARE(env.desktop.taken.at(1).text(), chatKey);
         main.setLeft(1800);
+        env.desktop.above[main.windowHandle()] = true;
         run.close();
     }
 
@@ -541,12 +556,17 @@ void TestFrmMain::settingsLocation()
     Settings s;
     QCOMPARE(SettingsFile::read(writtenPath, s), 15);
     QCOMPARE(s.MainWindowPos[0], std::int16_t(1800));
+    const Choices written = ChoicesFile::read(ChoicesFile::beside(writtenPath));
+    QCOMPARE(written.chatKey, chatKey);
+    QVERIFY(written.onTopOf(QStringLiteral("FrmMain")));
     if (to == To::ProgramFolder) {
         QCOMPARE(env.readUserFile(config), userFile ? kUserLine : QByteArray());
+        QCOMPARE(env.readUserFile(choices), userFile ? userChoices : QByteArray());
         // Nothing is made in the per-user folder.
         QCOMPARE(QFileInfo::exists(env.userFolder), userFile);
     } else {
         QCOMPARE(env.readFile(config), programFile ? kProgramLine : QByteArray());
+        QCOMPARE(env.readFile(choices), programFile ? programChoices : QByteArray());
     }
 }
 
@@ -633,8 +653,16 @@ void TestFrmMain::configLinkedToWhatIsNoFile()
     QCOMPARE(link.symLinkTarget(), elsewhere);
 #endif
     QCOMPARE(kindOf(elsewhere), kind);
-    // Nothing else was written beside it.
-    QCOMPARE(QDir(env.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).size(), 2);
+    // Nothing else was written beside it: on Windows marshveil.ini goes
+    // with the config.mvd written.
+    const QStringList beside =
+        QDir(env.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+#ifdef Q_OS_WIN
+    QCOMPARE(beside, (QStringList{QStringLiteral("config.mvd"), QStringLiteral("elsewhere"),
+                                  QStringLiteral("marshveil.ini")}));
+#else
+    QCOMPARE(beside, (QStringList{QStringLiteral("config.mvd"), QStringLiteral("elsewhere")}));
+#endif
 }
 
 QTEST_MAIN(TestFrmMain)

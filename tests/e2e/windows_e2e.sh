@@ -3,7 +3,7 @@
 # the current desktop (DISPLAY, with a window manager; scripts/win64/desktop).
 # A test of the Windows build (ctest -R e2e_windows):
 #
-#   windows_e2e.sh ZIP SCREENSHOTS MAINLAYOUT JETINFO MAPORDER RUNNER...
+#   windows_e2e.sh ZIP SCREENSHOTS MAINLAYOUT JETINFO MAPORDER ONTOPMENU RUNNER...
 #
 # The zip is unpacked into a folder whose path has Chinese characters and
 # blanks, and the program is started from another working folder, with no
@@ -13,17 +13,28 @@
 # that the map list is in the system's order (as MAPORDER gives it under
 # the same Wine) and choosing a map shows it and reads its scale from
 # info.mvd; that the exam
-# and chat windows open; and that closing the main window ends the program
-# and rewrites config.mvd (one line, CR LF) with the scale of the map chosen
-# last. Then the same program folder, with a Jet 4.0 info.mvd as players
-# have it in place of the SQLCipher store, under another Chinese path:
-# choosing a map (with the arrow key in the open drop-down this time) takes
-# its scale from the Jet file. Screenshots of the desktop go to SCREENSHOTS.
+# window opens; that with another Wine program (notepad) holding the focus
+# the chat window's key (Ctrl+Shift+F7) brings the chat window forward with
+# the focus in its combo box (initials typed, Down and Enter put an action's
+# code on the clipboard, read with xclip) and the key again gives the focus
+# back; that the system-menu item 总在最前 of the main window, chosen
+# through WM_SYSCOMMAND, makes it topmost (WS_EX_TOPMOST; its check mark too
+# where the system hands out another program's menu, which Wine 8.0 does
+# not) and is written to marshveil.ini; and that closing the main window
+# ends the program and rewrites config.mvd (one line, CR LF) with the scale
+# of the map chosen last. Then the same program folder, with a Jet 4.0
+# info.mvd as players have it in place of the SQLCipher store, under another
+# Chinese path: the main window starts topmost, its menu item checked, as
+# marshveil.ini says; choosing a map (with the arrow key in the open
+# drop-down this time) takes its scale from the Jet file. Screenshots of the
+# desktop go to SCREENSHOTS.
 #
-# MAINLAYOUT, JETINFO and MAPORDER are the build's helpers (tests/e2e,
-# tests/maporder.cpp), run through RUNNER (the build's Wine runner): where
-# the main window's controls stand, a Jet info.mvd writer, and the map list
-# a map folder gives in the system's order.
+# MAINLAYOUT, JETINFO, MAPORDER and ONTOPMENU are the build's helpers
+# (tests/e2e, tests/maporder.cpp), run through RUNNER (the build's Wine
+# runner): where the main window's controls stand, a Jet info.mvd writer,
+# the map list a map folder gives in the system's order, and the system
+# menu's item read and chosen (openbox draws the title bar of Wine's
+# windows, so the menu cannot be opened by hand).
 #
 # The clicks go where the window's own figures put its controls. Windows
 # programs find controls through UI Automation instead, but under Wine 8.0
@@ -35,13 +46,14 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 source "$repo/scripts/win64/common.sh"
-(($# >= 6)) || { echo "usage: windows_e2e.sh ZIP SCREENSHOTS MAINLAYOUT JETINFO MAPORDER RUNNER..." >&2; exit 2; }
+(($# >= 7)) || { echo "usage: windows_e2e.sh ZIP SCREENSHOTS MAINLAYOUT JETINFO MAPORDER ONTOPMENU RUNNER..." >&2; exit 2; }
 zip=$(realpath "$1")
 shots=$2
 mainlayout=$3
 jetinfo=$4
 maporder=$5
-shift 5
+ontopmenu=$6
+shift 6
 runner=("$@")
 mkdir -p "$shots"
 
@@ -75,10 +87,13 @@ shot() {
 
 work=$(mktemp -d)
 program_pid=""
+other_pid=""
 cleanup() {
-  if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
-    kill "$program_pid" 2>/dev/null || true
-  fi
+  for pid in "$program_pid" "$other_pid"; do
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+    fi
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -254,11 +269,89 @@ wait_for "exam window" 30 visible_window '^科举考试答题器$'
 sleep 0.5
 shot exam-window
 
-# The chat button 聊天.
+# The chat window's key, pressed while another Wine program of the same
+# prefix holds the focus (Wine sees a key of the whole desktop only then):
+# the chat window comes forward, loaded, with the focus in its combo box, so
+# that initials typed, Down and Enter put an action's code on the
+# clipboard; the key again gives the focus back (under Wine the chat window
+# makes way, minimized), and once more brings the open window forward.
+(
+  cd /
+  unset WINEPATH
+  exec wine notepad
+) >"$work/notepad.log" 2>&1 &
+other_pid=$!
+wait_for "another Wine program's window" 60 xdotool search --onlyvisible --class notepad
+other=$(xdotool search --onlyvisible --class notepad | head -n 1)
+active_is() { [ "$(xdotool getactivewindow)" = "$1" ]; }
+xdotool windowactivate --sync "$other"
+wait_for "notepad active" 10 active_is "$other"
+xclip -selection clipboard -i /dev/null
+xdotool key ctrl+shift+F7
+wait_for "chat window by its key" 30 visible_window '^聊天窗口常用动作$'
+chat=$(visible_window '^聊天窗口常用动作$')
+wait_for "chat window active after its key" 10 active_is "$chat"
+xdotool type --delay 100 hs
+xdotool key --delay 200 Down Return
+clipboard_code() { xclip -o -selection clipboard 2>/dev/null | grep -q .; }
+wait_for "a code on the clipboard" 10 clipboard_code
+code=$(xclip -o -selection clipboard)
+cut -d, -f2 "$repo/data/chat.csv" | grep -qxF -- "$code" ||
+  fail "the clipboard holds '$code', no action's code"
+echo "chat window by its key: $code on the clipboard"
+shot chat-by-key
+xdotool key ctrl+shift+F7
+wait_for "the focus back to notepad" 10 active_is "$other"
+xdotool key ctrl+shift+F7
+wait_for "the open chat window active after its key" 10 active_is "$chat"
+xdotool key ctrl+shift+F7
+wait_for "the focus back to notepad once more" 10 active_is "$other"
+xdotool key ctrl+shift+F7
+wait_for "the chat window active after its key once more" 10 active_is "$chat"
+echo "chat window's key: forward, back, forward, back, forward"
+# The exam window, open on the screen behind notepad: its key brings it
+# forward and gives the focus back.
+exam=$(visible_window '^科举考试答题器$')
+xdotool windowactivate --sync "$other"
+wait_for "notepad active again" 10 active_is "$other"
+xdotool key ctrl+shift+F8
+wait_for "the open exam window active after its key" 10 active_is "$exam"
+shot exam-by-key
+xdotool key ctrl+shift+F8
+wait_for "the focus back to notepad from the exam window" 10 active_is "$other"
+echo "exam window's key: forward, back"
+kill "$other_pid" 2>/dev/null || true
+wait "$other_pid" 2>/dev/null || true
+other_pid=""
+
+# The chat button 聊天: the open window comes forward.
 click 'CmdSubProgram(1)'
 wait_for "chat window" 30 visible_window '^聊天窗口常用动作$'
 sleep 0.5
 shot chat-window
+
+# The main window's system-menu item 总在最前: chosen, the window is topmost
+# and marshveil.ini says so at once; the next start finds it so (below).
+# Wine 8.0 hands no program another program's system menu: there the
+# item's check mark is read by tst_desktop_windows, from within.
+main_title='Marshveil  Ver：1.2.2'
+menu_state() { "${runner[@]}" "$ontopmenu" state "$main_title" | tr -d '\r'; }
+expect_menu() {
+  local item=$1 place=$2 when=$3 seen
+  seen=$(menu_state)
+  [ "${seen#* }" = "$place" ] || fail "the main window $when: $seen, not $place"
+  case ${seen%% *} in
+    "$item" | menu-unreadable) ;;
+    *) fail "the menu item $when: $seen, not $item" ;;
+  esac
+  echo "the main window $when: $seen"
+}
+expect_menu item-unchecked not-topmost "at first"
+"${runner[@]}" "$ontopmenu" choose "$main_title"
+expect_menu item-checked topmost "once the item is chosen"
+tr -d '\r' <"$folder/marshveil.ini" | grep -qx 'FrmMain=true' ||
+  fail "marshveil.ini after the menu item: $(cat "$folder/marshveil.ini")"
+echo "main window topmost by its menu item; marshveil.ini: $(tr -d '\r' <"$folder/marshveil.ini" | tr '\n' ' ')"
 
 close_program "$config"
 [ "${fields[8]}" = "\"$last_scale\"" ] ||
@@ -282,6 +375,7 @@ rm -f "$jet_folder/config.mvd"
   fail "jetinfo wrote no Jet 4.0 file"
 cp "$work/jet-info.mvd" "$jet_folder/info.mvd"
 start_program "$jet_folder"
+expect_menu item-checked topmost "after a restart"
 choose_first_map open
 shot jet-viewer-with-map
 close_program "$jet_folder/config.mvd"

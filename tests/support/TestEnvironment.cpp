@@ -57,6 +57,77 @@ void TestFrameSource::state(QObject *window, const QMargins &frame)
     }
 }
 
+Foreground::WindowId TestForeground::idOf(QObject *window)
+{
+    return WindowId(reinterpret_cast<quintptr>(window));
+}
+
+bool TestForeground::grabKey(int id, const HotKey &key, std::function<void(WindowId)> pressed)
+{
+    releaseKey(id);
+    for (const HotKey &held : heldElsewhere) {
+        if (held == key)
+            return false;
+    }
+    taken[id] = key;
+    m_pressed[id] = std::move(pressed);
+    return true;
+}
+
+void TestForeground::releaseKey(int id)
+{
+    taken.erase(id);
+    m_pressed.erase(id);
+}
+
+bool TestForeground::press(int id)
+{
+    if (!m_pressed.count(id))
+        return false;
+    const WindowId at = active;
+    QMetaObject::invokeMethod(
+        &m_lifetime,
+        [this, id, at] {
+            const auto found = m_pressed.find(id);
+            if (found != m_pressed.end()) {
+                const auto pressed = found->second;
+                pressed(at);
+            }
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void TestForeground::activate(QObject *window)
+{
+    active = idOf(window);
+    // QWindow::requestActivate(), a slot: this library knows no QtGui.
+    QMetaObject::invokeMethod(window, "requestActivate");
+}
+
+void TestForeground::activate(WindowId window)
+{
+    active = window;
+    focusGivenTo.push_back(window);
+}
+
+std::optional<bool> TestForeground::onTop(QObject *window)
+{
+    const auto found = above.find(window);
+    return found != above.end() && found->second;
+}
+
+void TestForeground::setOnTop(QObject *window, bool on)
+{
+    above[window] = on;
+    onTopRequests.push_back({window, on, window->property("visible").toBool()});
+}
+
+void TestForeground::offerOnTop(QObject *window, bool on)
+{
+    menuItem[window] = on;
+}
+
 TestEnvironment::TestEnvironment()
     : folder(dir.path()), userFolder(userDir.filePath(QStringLiteral("Marshveil")))
 {

@@ -2,8 +2,9 @@
 // a temporary per-user configuration folder (not made until the program
 // writes to it), a 1024 x 768 screen at 96 dpi (15360 x 11520 twips), a
 // scroll-bar colour of its own, a window manager that states frames only
-// when a test says so, and a clipboard and URL handler that only record what
-// they are given.
+// when a test says so, keys of the whole desktop that a test presses and
+// windows whose place above the others a test reads and sets, and a
+// clipboard and URL handler that only record what they are given.
 #pragma once
 
 #include "core/Environment.h"
@@ -45,6 +46,54 @@ private:
     std::vector<std::pair<QPointer<QObject>, std::function<void(const QMargins &)>>> m_watchers;
 };
 
+// A desktop whose keys a test presses, and whose window system keeps the
+// windows' places above the others as the program and the test set them.
+// The system's active window is `active`: activating a window makes it so
+// (and activates the program's own windows in Qt as well).
+class TestForeground : public Foreground {
+public:
+    // A program's window is known by its address.
+    WindowId idOf(QObject *window) override;
+    bool grabKey(int id, const HotKey &key, std::function<void(WindowId)> pressed) override;
+    void releaseKey(int id) override;
+    void activate(QObject *window) override;
+    void activate(WindowId window) override;
+    std::optional<bool> onTop(QObject *window) override;
+    void setOnTop(QObject *window, bool on) override;
+    void offerOnTop(QObject *window, bool on) override;
+
+    // Presses the key taken under `id`, as the system does: the program
+    // hears of it from the event loop, with `active` the window active at
+    // the press. False when no key is taken under `id`.
+    bool press(int id);
+
+    // The keys another program holds: grabKey refuses them.
+    std::vector<HotKey> heldElsewhere;
+    // The keys taken, by id.
+    std::map<int, HotKey> taken;
+    // The window the system has active.
+    WindowId active = 0;
+    // The other windows given the focus, in order.
+    std::vector<WindowId> focusGivenTo;
+    // Each window's place above the others, as the window system has it;
+    // a window never set is not above.
+    std::map<QObject *, bool> above;
+    // Each request of setOnTop, with whether the window was shown then.
+    struct OnTopRequest {
+        QPointer<QObject> window;
+        bool on;
+        bool shown;
+    };
+    std::vector<OnTopRequest> onTopRequests;
+    // The system-menu item of each window, checked or not.
+    std::map<QObject *, bool> menuItem;
+
+private:
+    std::map<int, std::function<void(WindowId)>> m_pressed;
+    // The presses not yet heard of end with this object.
+    QObject m_lifetime;
+};
+
 class TestEnvironment : public Environment {
 public:
     TestEnvironment();
@@ -55,6 +104,7 @@ public:
     QSizeF screenSizeTwips() const override { return screen; }
     quint32 scrollBarColour() const override { return scrollBar; }
     FrameSource &frameSource() override { return frames; }
+    Foreground &foreground() override { return desktop; }
     void clearClipboard() override;
     void setClipboardText(const QString &text) override;
     void openUrl(const QUrl &url) override { openedUrls.push_back(url); }
@@ -67,6 +117,7 @@ public:
     // A colour no style gives anything, so that where it shows is plain.
     quint32 scrollBar = 0x6b8e23;
     TestFrameSource frames;
+    TestForeground desktop;
     // Nothing when cleared and never set since.
     std::optional<QString> clipboard{QStringLiteral("(untouched)")};
     int clipboardClears = 0;

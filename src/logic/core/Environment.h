@@ -1,9 +1,11 @@
 // Everything the program touches outside itself: its folder, the per-user
 // configuration folder, the screen, a system colour, the window manager's
-// frames, the clipboard and the system's URL handler. The windows reach
-// these only through this interface, so that tests can stand in for them.
+// frames, the keys and places of the whole desktop, the clipboard and the
+// system's URL handler. The windows reach these only through this
+// interface, so that tests can stand in for them.
 #pragma once
 
+#include "core/Foreground.h"
 #include "core/FrameSource.h"
 
 #include <QSizeF>
@@ -38,6 +40,15 @@ public:
     virtual FrameSource &frameSource()
     {
         static NoFrameSource none;
+        return none;
+    }
+
+    // Keys for the whole desktop, activating a window from them, and
+    // windows that stay above the others, where the system offers them; by
+    // default it offers none.
+    virtual Foreground &foreground()
+    {
+        static NoForeground none;
         return none;
     }
 

@@ -47,12 +47,13 @@ QString SettingsLocation::readPath() const
     return m_programPath;
 }
 
-bool SettingsLocation::write(const Settings &settings) const
+QString SettingsLocation::write(const Settings &settings) const
 {
     if (m_userPath.isEmpty())
-        return SettingsFile::write(m_programPath, settings);
+        return SettingsFile::write(m_programPath, settings) ? m_programPath : QString();
     if (canHold(m_programPath) && SettingsFile::write(m_programPath, settings))
-        return true;
-    return QDir().mkpath(QFileInfo(m_userPath).absolutePath()) &&
-           SettingsFile::write(m_userPath, settings);
+        return m_programPath;
+    const bool written = QDir().mkpath(QFileInfo(m_userPath).absolutePath())
+        && SettingsFile::write(m_userPath, settings);
+    return written ? m_userPath : QString();
 }

@@ -30,8 +30,9 @@ public:
 
     // Writes the whole file in the program folder when it can hold it and
     // the write succeeds, otherwise in the per-user folder (made when
-    // missing). Returns false when nothing was written.
-    bool write(const Settings &settings) const;
+    // missing). Returns the path written; an empty text when nothing was
+    // written.
+    QString write(const Settings &settings) const;
 
 private:
     QString m_programPath;

@@ -1,6 +1,8 @@
 // App's making and ending (core/App.h): the five windows put together.
 #include "core/App.h"
 
+#include "core/ChoicesFile.h"
+#include "core/PlainFiles.h"
 #include "app/FrmMain.h"
 #include "lookup/FrmChat.h"
 #include "lookup/FrmExam.h"
@@ -24,8 +26,20 @@ App::~App()
     frmMain.discard();
 }
 
+SettingsLocation App::settingsLocation() const
+{
+    return {env.programFolder(), env.userConfigFolder()};
+}
+
+bool App::writeChoices() const
+{
+    const QString settings = settingsLocation().readPath();
+    return FileExists(settings) && ChoicesFile::write(ChoicesFile::beside(settings), choices);
+}
+
 void App::endProgram()
 {
+    m_ending = true;
     if (FrmChat *chat = frmChat.get())
         chat->discardSilently();
     if (FrmExam *exam = frmExam.get())

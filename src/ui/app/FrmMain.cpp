@@ -1,6 +1,7 @@
 #include "app/FrmMain.h"
 
 #include "core/App.h"
+#include "core/ChoicesFile.h"
 #include "core/ComboBoxClick.h"
 #include "core/ControlArray.h"
 #include "core/MainLayout.h"
@@ -9,6 +10,7 @@
 #include "core/SettingsFile.h"
 #include "core/SettingsLocation.h"
 #include "core/TextBox.h"
+#include "app/LookupKeys.h"
 #include "app/Version.h"
 #include "lookup/FrmChat.h"
 #include "lookup/FrmExam.h"
@@ -55,11 +57,6 @@ QString FrmMain::caption()
         .arg(MARSHVEIL_VERSION_MAJOR)
         .arg(MARSHVEIL_VERSION_MINOR)
         .arg(MARSHVEIL_VERSION_PATCH);
-}
-
-SettingsLocation FrmMain::settingsLocation() const
-{
-    return {m_app.env.programFolder(), m_app.env.userConfigFolder()};
 }
 
 void FrmMain::buildControls()
@@ -225,8 +222,11 @@ void FrmMain::Form_Load()
     setWindowTitle(caption());
 
     Settings &s = m_app.settings;
-    const SettingsLocation location = settingsLocation();
+    const SettingsLocation location = m_app.settingsLocation();
     const QString path = location.readPath();
+    // The choices beside config.mvd first: each window asks for its place
+    // above the others as its native window is made.
+    m_app.choices = ChoicesFile::read(ChoicesFile::beside(path));
     const QSizeF screen = m_app.env.screenSizeTwips();
     const bool firstRun = !FileExists(path);
     if (firstRun) {
@@ -269,10 +269,23 @@ void FrmMain::Form_Load()
     FillMapList();
 
     m_app.frmMap.touch().setMarkerVisible(false);
+
+    m_keys = new LookupKeys(m_app, *this);
+    m_keys->grab(m_app.choices);
 }
 
 void FrmMain::Form_Unload()
 {
+    // Each shown window's place above the others, as the window system has
+    // it now: the chat, exam and options windows go without their unload
+    // steps.
+    keepOnTop();
+    for (Form *form : std::initializer_list<Form *>{m_app.frmMap.get(), m_app.frmChat.get(),
+                                                    m_app.frmExam.get(), m_app.frmOption.get()}) {
+        if (form)
+            form->keepOnTop();
+    }
+
     Settings &s = m_app.settings;
     Settings::storePosition(s.MainWindowPos[0], Left());
     Settings::storePosition(s.MainWindowPos[1], Top());
@@ -283,7 +296,16 @@ void FrmMain::Form_Unload()
     Settings::storePosition(s.MapWindowPos[0], map.Left());
     Settings::storePosition(s.MapWindowPos[1], map.Top());
 
-    settingsLocation().write(s);
+    // marshveil.ini beside config.mvd, where that was written; where it
+    // could not be, neither is marshveil.ini.
+    const QString written = m_app.settingsLocation().write(s);
+    if (!written.isEmpty())
+        ChoicesFile::write(ChoicesFile::beside(written), m_app.choices);
+
+    // The keys are let go with the program; the window itself may go only
+    // after the program's environment.
+    delete m_keys;
+    m_keys = nullptr;
 
     m_app.frmMap.unload();
     m_app.endProgram();

@@ -15,7 +15,7 @@ class QPushButton;
 class TextBox;
 class FileListBox;
 class LinkLabel;
-class SettingsLocation;
+class LookupKeys;
 
 class FrmMain : public Form {
     Q_OBJECT
@@ -69,5 +69,7 @@ public:
 
 private:
     void buildControls();
-    SettingsLocation settingsLocation() const;
+
+    // The keys that bring the lookup windows forward, from the load on.
+    LookupKeys *m_keys = nullptr;
 };

@@ -7,6 +7,10 @@
 #include <QPointer>
 #include <QWindow>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 Form::Form(App &app) : QWidget(nullptr), m_app(app)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -219,6 +223,8 @@ bool Form::event(QEvent *event)
     // The type is read first: handling QEvent::DeferredDelete deletes the
     // window, and nothing of it may be touched after that.
     const QEvent::Type type = event->type();
+    if (type == QEvent::WinIdChange && internalWinId())
+        applyOnTop();
     const bool handled = QWidget::event(event);
     if (type != QEvent::DeferredDelete && !m_frameKnown)
         checkFrame();
@@ -285,8 +291,79 @@ void Form::discardSilently()
 
 void Form::closeEvent(QCloseEvent *event)
 {
-    if (m_runUnload)
+    if (m_runUnload) {
+        // The window manager's "always on top" is read as the window closes;
+        // a choice that changed is written at once, unless the program is
+        // ending, which writes every choice.
+        const bool changed = keepOnTop();
         Form_Unload();
+        if (changed && !m_app.ending())
+            m_app.writeChoices();
+    }
     event->accept();
     emit discarded();
+}
+
+void Form::applyOnTop()
+{
+    QWindow *window = windowHandle();
+    if (!window)
+        return;
+    Foreground &foreground = m_app.env.foreground();
+    const bool on = m_app.choices.onTopOf(objectName());
+    // A new native window is nowhere above the others.
+    if (on)
+        foreground.setOnTop(window, true);
+    foreground.offerOnTop(window, on);
+}
+
+bool Form::keepOnTop()
+{
+    bool *kept = m_app.choices.onTopEntry(objectName());
+    QWindow *window = windowHandle();
+    if (!kept || !window || !window->handle() || !isVisible())
+        return false;
+    const auto on = m_app.env.foreground().onTop(window);
+    if (!on || *on == *kept)
+        return false;
+    *kept = *on;
+    return true;
+}
+
+void Form::chooseOnTop(bool on)
+{
+    bool *kept = m_app.choices.onTopEntry(objectName());
+    if (!kept)
+        return;
+    *kept = on;
+    if (QWindow *window = windowHandle(); window && window->handle()) {
+        Foreground &foreground = m_app.env.foreground();
+        foreground.setOnTop(window, on);
+        foreground.offerOnTop(window, on);
+    }
+    m_app.writeChoices();
+}
+
+bool Form::systemCommand(quint64 command)
+{
+    if ((command & 0xFFF0) != Foreground::kOnTopCommand)
+        return false;
+    // The item switches the place the window has now, whoever set it.
+    bool now = m_app.choices.onTopOf(objectName());
+    if (QWindow *window = windowHandle(); window && window->handle())
+        now = m_app.env.foreground().onTop(window).value_or(now);
+    chooseOnTop(!now);
+    return true;
+}
+
+bool Form::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+#ifdef Q_OS_WIN
+    const auto *msg = static_cast<const MSG *>(message);
+    if (msg->message == WM_SYSCOMMAND && systemCommand(quint64(msg->wParam))) {
+        *result = 0;
+        return true;
+    }
+#endif
+    return QWidget::nativeEvent(eventType, message, result);
 }

@@ -57,6 +57,25 @@ public:
     // Discards the window without its unload step (the program is ending).
     void discardSilently();
 
+    // The window's place above the other windows is a choice of its own
+    // (Choices, by the window's class name), made through the window
+    // system: the window manager's "always on top" under X11, the item
+    // 总在最前 of the window's system menu on Windows. It is asked for
+    // whenever the native window is made, so before the window is first
+    // shown; and the menu item, where there is one, is put there again.
+    //
+    // Reads the place the window system now gives the shown window into the
+    // choices. True when the choice changed; a window that is not shown, or
+    // a system that does not say, keeps it.
+    bool keepOnTop();
+    // The player's choice from the system menu: applied, kept and written at
+    // once.
+    void chooseOnTop(bool on);
+    // A command of the window's system menu (WM_SYSCOMMAND's, whose low four
+    // bits the system uses itself): the on-top item switches the window's
+    // place. True when it was that item.
+    bool systemCommand(quint64 command);
+
     // A control's length in twips as pixels of this screen.
     int px(double twips) const;
     // A control's rectangle in twips as pixels of this screen.
@@ -71,12 +90,18 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // The system menu's commands, on Windows.
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
     // Runs when the outer size changed with the frame, the inside staying.
     virtual void outerSizeChanged() {}
 
     App &m_app;
 
 private:
+    // Asks for the window's place above the others as chosen, and offers
+    // the choice in its system menu: when its native window is made.
+    void applyOnTop();
+
     // Whether the window manager's frame around the window is known. Until
     // it is, an outer size or position can only be set from the window's
     // inside; what the program set is set again once the frame is there.

@@ -11,10 +11,13 @@
 #include <QStandardPaths>
 
 #ifdef Q_OS_WIN
+#include "core/WinForeground.h"
+
 #include <windows.h>
 #endif
 
 #ifdef MARSHVEIL_X11
+#include "core/X11Foreground.h"
 #include "core/X11FrameSource.h"
 #endif
 
@@ -71,6 +74,25 @@ FrameSource &SystemEnvironment::frameSource()
             m_frames = std::make_unique<NoFrameSource>();
     }
     return *m_frames;
+}
+
+Foreground &SystemEnvironment::foreground()
+{
+    // Made on first use, once Qt's platform is running: on the platform
+    // of the window system itself, not offscreen.
+    if (!m_foreground) {
+#ifdef MARSHVEIL_X11
+        if (X11Link *link = X11Link::get())
+            m_foreground = std::make_unique<X11Foreground>(*link);
+#endif
+#ifdef Q_OS_WIN
+        if (QGuiApplication::platformName() == QLatin1String("windows"))
+            m_foreground = std::make_unique<WinForeground>();
+#endif
+        if (!m_foreground)
+            m_foreground = std::make_unique<NoForeground>();
+    }
+    return *m_foreground;
 }
 
 void SystemEnvironment::clearClipboard()

@@ -132,6 +132,21 @@ std::optional<X11Link::Values32> X11Link::property32(xcb_window_t window, xcb_at
     return read;
 }
 
+bool X11Link::replaceProperty32(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                                const std::vector<std::uint32_t> &values)
+{
+    if (property == XCB_ATOM_NONE)
+        return false;
+    const xcb_void_cookie_t cookie = values.empty()
+        ? xcb_delete_property_checked(m_connection, window, property)
+        : xcb_change_property_checked(m_connection, XCB_PROP_MODE_REPLACE, window, property, type,
+                                      32, std::uint32_t(values.size()), values.data());
+    xcb_generic_error_t *error = xcb_request_check(m_connection, cookie);
+    const bool done = error == nullptr;
+    std::free(error);
+    return done;
+}
+
 void X11Link::sendToWindowManager(xcb_window_t window, xcb_atom_t type,
                                   const std::array<std::uint32_t, 5> &data)
 {

@@ -54,6 +54,12 @@ public:
     std::optional<Values32> property32(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
                                        std::uint32_t most);
 
+    // Replaces `property` on `window` with `values` of `type`, 32 bits each;
+    // no values delete it. An error (a window destroyed meanwhile) is taken
+    // here. False when the server refused it.
+    bool replaceProperty32(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                           const std::vector<std::uint32_t> &values);
+
     // Sends a client message of `type` about `window` to the root window,
     // as the window manager takes requests, and flushes it.
     void sendToWindowManager(xcb_window_t window, xcb_atom_t type,

@@ -19,6 +19,7 @@ public:
 
     void Form_Load() override;
     void Form_Resize() override;
+    LookupComboBox *lookupBox() const override { return CmoChatInfo; }
     void CmdChatInfoAll_Click();
     void CmoChatInfo_KeyUp();
     void CmoChatInfo_Click();

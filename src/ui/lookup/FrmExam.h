@@ -26,6 +26,7 @@ public:
     void Form_Load() override;
     void Form_Unload() override;
     void Form_Resize() override;
+    LookupComboBox *lookupBox() const override { return CmoExamInfo; }
     void CmdExamInfoAll_Click();
     void CmoExamInfo_KeyUp();
     void CmoExamInfo_Click();

@@ -1,7 +1,10 @@
 #include "lookup/LookupWindow.h"
 
+#include "lookup/LookupComboBox.h"
 #include "lookup/LookupLayout.h"
 #include "core/App.h"
+
+#include <QLineEdit>
 
 void LookupWindow::placeAtOpening()
 {
@@ -24,4 +27,14 @@ void LookupWindow::resizeEvent(QResizeEvent *event)
 {
     Form::resizeEvent(event);
     Form_Resize();
+}
+
+void LookupWindow::focusLookupBox()
+{
+    LookupComboBox *box = lookupBox();
+    // Given by a key, not a click: the box selects its text itself when the
+    // focus arrives now, or as the window becomes active; and once more
+    // here, for a box that had the focus already.
+    box->setFocus(Qt::ShortcutFocusReason);
+    box->lineEdit()->selectAll();
 }

@@ -1,10 +1,13 @@
 // What the two lookup windows (FrmChat, FrmExam) share: they open at the
-// screen's bottom-left, and their lists follow the window's size.
+// screen's bottom-left, their lists follow the window's size, and a key of
+// the whole desktop brings them forward to their combo box.
 #pragma once
 
 #include "core/Form.h"
 
 #include <optional>
+
+class LookupComboBox;
 
 class LookupWindow : public Form {
     Q_OBJECT
@@ -14,6 +17,12 @@ public:
 
     // Fits the lists to the window's outer size; runs on every resize.
     virtual void Form_Resize() = 0;
+
+    // The box where the player types a name's initials.
+    virtual LookupComboBox *lookupBox() const = 0;
+    // Puts the focus in that box with its whole text selected, so that the
+    // letters typed next replace it and narrow the list at once.
+    void focusLookupBox();
 
 protected:
     // Left 0, and the Top of LookupLayout::openingTop().
