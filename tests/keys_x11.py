@@ -49,14 +49,9 @@ MAIN_TITLE = "Marshveil  Ver：1.2.2"
 CHAT_KEY = "ctrl+shift+F7"
 EXAM_KEY = "ctrl+shift+F8"
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what, flush=True)
-    return condition
+# A failed check is said at once and counted at the end, as in atspi_lists.
+check = atspi_lists.check
+failures = atspi_lists.failures
 
 
 def pump(seconds=0.0):
