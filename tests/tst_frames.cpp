@@ -8,6 +8,7 @@
 // Qt's offscreen platform runs here without frames of its own (see main()):
 // as under an X window manager, whose frame Qt knows only once it is drawn,
 // the only frame is the one the stand-in states.
+#include "ProgramRun.h"
 #include "TestEnvironment.h"
 #include "app/FrmMain.h"
 #include "core/App.h"
@@ -36,18 +37,7 @@ namespace {
 const QMargins kFrame(4, 24, 4, 4);
 const QByteArray kDesignExample = "1,0,0,1,0,0,50,50,\"12.4\",12150,0,9570,5330,0,1\r\n";
 
-// The program as one start sees it.
-struct Run {
-    explicit Run(TestEnvironment &environment) : env(environment), app(new App(env)) {}
-    FrmMain &start() { return app->frmMain.show(); }
-    void close()
-    {
-        if (FrmMain *main = app->frmMain.get())
-            main->close();
-    }
-    TestEnvironment &env;
-    std::unique_ptr<App> app;
-};
+using Run = ProgramRun;
 
 // Where a window's outer frame stands on the screen, in pixels: its inside
 // as the platform has it, with `frame` around it.

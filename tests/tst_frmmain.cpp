@@ -1,6 +1,7 @@
 // The main window: its controls, start-up with and without config.mvd, where
 // config.mvd is kept, and shut-down.
 #include "Permissions.h"
+#include "ProgramRun.h"
 #include "TestEnvironment.h"
 #include "core/App.h"
 #include "app/ApplicationSetup.h"
@@ -38,18 +39,7 @@ namespace {
 // pixels wide inside, is 3150 twips wide outside, flush with the right edge.
 const QByteArray kFirstRunLine = "1,0,0,1,0,0,50,50,\"12.4\",12210,0,9570,5330,0,1\r\n";
 
-// The program as one start sees it.
-struct Run {
-    explicit Run(TestEnvironment &environment) : env(environment), app(new App(env)) {}
-    FrmMain &start() { return app->frmMain.show(); }
-    void close()
-    {
-        if (FrmMain *main = app->frmMain.get())
-            main->close();
-    }
-    TestEnvironment &env;
-    std::unique_ptr<App> app;
-};
+using Run = ProgramRun;
 
 Settings settingsWith(const std::function<void(Settings &)> &change)
 {
