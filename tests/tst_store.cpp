@@ -1187,6 +1187,18 @@ void TestStore::tablesKeptOnlyAsMade_data()
                           "INSERT INTO chat VALUES('ab','/1','hs','c'),('AB','/2','Hs','a'),"
                           "('Ab','/3','hS','b');")
         << false;
+    // SQLite reads text that is not well-formed UTF-8 its own way (an
+    // overlong form as U+FFFD, LIKE ending at a NUL): such a table is left
+    // to it, so that "a_" finds the rows SQLite finds.
+    QTest::newRow("letters that are not well-formed UTF-8")
+        << made + rows + QStringLiteral("INSERT INTO chat VALUES('c','/8',CAST(x'c1a162' AS TEXT));")
+        << false;
+    QTest::newRow("letters with a NUL in them")
+        << made + rows + QStringLiteral("INSERT INTO chat VALUES('c','/8',CAST(x'610062' AS TEXT));")
+        << false;
+    QTest::newRow("a name that is not well-formed UTF-8")
+        << made + rows + QStringLiteral("INSERT INTO chat VALUES(CAST(x'e4b880' AS TEXT) || CAST(x'80' AS TEXT),'/8','ab');")
+        << false;
     QTest::newRow("a column missing")
         << QStringLiteral("CREATE TABLE chat(chatinfo TEXT COLLATE PINYIN, chatcode TEXT);"
                           "INSERT INTO chat VALUES('ab','/1');")
@@ -1211,6 +1223,8 @@ void TestStore::tablesKeptOnlyAsMade()
         Statements::chatByInitials(QStringLiteral("h")),
         Statements::chatByInitials(QStringLiteral("HS")),
         Statements::chatByInitials(QString()),
+        Statements::chatByInitials(QStringLiteral("a_")),
+        Statements::chatByInitials(QStringLiteral("一")),
         Query{QStringLiteral("select * from chat where chatinfo='ab' order by rowid asc"), {}},
     };
     for (const Query &query : queries) {

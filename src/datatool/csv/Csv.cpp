@@ -207,16 +207,8 @@ QString fieldCountError(const CsvRecord &record, qsizetype headerSize)
 
 qsizetype firstInvalidUtf8(const QByteArray &data)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
-    const qsizetype size = data.size();
-    for (qsizetype i = 0; i < size;) {
-        const qsizetype start = i;
-        bool wellFormed = false;
-        Utf8::next(p, size, i, wellFormed);
-        if (!wellFormed)
-            return start;
-    }
-    return -1;
+    return Utf8::firstInvalid(reinterpret_cast<const unsigned char *>(data.constData()),
+                              data.size());
 }
 
 QByteArray formatRecord(const QStringList &fields)

@@ -4,8 +4,11 @@
 #include "store/sqlite/PreparedStatement.h"
 #include "store/sqlite/SqliteSchema.h"
 #include "store/tables/Table.h"
+#include "store/text/Utf8.h"
 
 #include <sqlcipher/sqlite3.h>
+
+#include <cstring>
 
 namespace SqliteTables {
 
@@ -75,11 +78,20 @@ TableCache::Read read(Connection &connection, const QString &name, qint64 budget
     while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
         for (const int c : columnsRead) {
             switch (sqlite3_column_type(rows, c)) {
-            case SQLITE_TEXT:
-                // The bytes where they lie, without a terminating NUL.
-                stored->appendText(static_cast<const char *>(sqlite3_column_blob(rows, c)),
-                                   sqlite3_column_bytes(rows, c));
+            case SQLITE_TEXT: {
+                // The bytes where they lie, without a terminating NUL. SQLite
+                // reads other bytes than well-formed UTF-8 otherwise (and
+                // LIKE ends at a NUL), as the data tool never writes them.
+                const auto *text =
+                    static_cast<const unsigned char *>(sqlite3_column_blob(rows, c));
+                const int length = sqlite3_column_bytes(rows, c);
+                if (length > 0
+                    && (std::memchr(text, 0, std::size_t(length)) != nullptr
+                        || Utf8::firstInvalid(text, length) >= 0))
+                    return fileAnswers();
+                stored->appendText(reinterpret_cast<const char *>(text), length);
                 break;
+            }
             case SQLITE_NULL:
                 stored->appendNull();
                 break;

@@ -15,8 +15,9 @@ namespace SqliteTables {
 // rowid as its place in the file. Only a table in order (store/Schema) that
 // is as the data tool makes it is read: its columns declared with their
 // roles' collations (SqliteSchema), so that the rows in memory compare as
-// the file's own do, every value in them a text or null, its rowids whole
-// numbers, all in no more than `budget` bytes. For any other table, and on
+// the file's own do, every value in them a text (well-formed UTF-8 without
+// a NUL, as SQLite reads it alike) or null, its rowids whole numbers, all in
+// no more than `budget` bytes. For any other table, and on
 // any failure, the Read says that the file answers: SQLite does, as before.
 TableCache::Read read(Connection &connection, const QString &name, qint64 budget);
 

@@ -10,9 +10,12 @@ constexpr bool isContinuation(unsigned char byte)
 }
 
 // The character that starts at `at` among the `length` bytes `s`; moves `at`
-// past it. As SQLite reads text for LIKE: a byte that starts no sequence (a
-// stray continuation byte) stands for itself, and a lead byte takes the
-// continuation bytes that follow it, as many as it calls for at most.
+// past it: a byte that starts no sequence (a stray continuation byte) stands
+// for itself, and a lead byte takes the continuation bytes that follow it,
+// as many as it calls for at most. On well-formed text this is the character
+// SQLite reads too; on other bytes SQLite reads otherwise (it takes every
+// continuation byte and makes an overlong form U+FFFD), so the rules that
+// must agree with it are kept to well-formed text (firstInvalid).
 // `wellFormed` tells whether the character was well-formed UTF-8: in its
 // shortest form, whole, no surrogate and no more than U+10FFFF.
 template <typename Index>
@@ -32,6 +35,21 @@ unsigned next(const unsigned char *s, Index length, Index &at, bool &wellFormed)
     wellFormed = taken == more && lead < 0xF8 && c >= least && c <= 0x10FFFF
         && (c < 0xD800 || c > 0xDFFF);
     return c;
+}
+
+// Where the first character that is not well-formed UTF-8 starts among the
+// `length` bytes `s`; -1 when every one is.
+template <typename Index>
+Index firstInvalid(const unsigned char *s, Index length)
+{
+    for (Index at = 0; at < length;) {
+        const Index start = at;
+        bool wellFormed = false;
+        next(s, length, at, wellFormed);
+        if (!wellFormed)
+            return start;
+    }
+    return -1;
 }
 
 } // namespace Utf8
