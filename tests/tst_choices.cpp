@@ -94,6 +94,7 @@ private Q_SLOTS:
     void readsWhatQSettingsWrites();
     void writeKeepsTheKeysOnDisk();
     void writeLeavesNoOtherFile();
+    void writeLeavesAnEditedFileThatSaysTheSame();
 
     void focusReturn_data();
     void focusReturn();
@@ -469,6 +470,34 @@ void TestChoices::writeKeepsTheKeysOnDisk()
     file.close();
     QVERIFY(ChoicesFile::write(path, running));
     QCOMPARE(ChoicesFile::read(path), running);
+}
+
+void TestChoices::writeLeavesAnEditedFileThatSaysTheSame()
+{
+    // The file is written at every close: a file the player wrote by hand,
+    // with comments, lines the program does not know and a misspelt name,
+    // stays byte for byte while it says what the program would write; the
+    // first choice that changes writes the program's own file.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QLatin1String(ChoicesFile::kFileName));
+    const QByteArray edited = "; my keys\n[keys]\nchat=Alt+F11   ; the old one was taken\n"
+                              "caht=Alt+F1\n[on-top]\nFrmChat=true\n[notes]\nsee=the forum\n";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(edited);
+    file.close();
+    Choices running = ChoicesFile::read(path);
+    QCOMPARE(running.chatKey, QStringLiteral("Alt+F11"));
+    QVERIFY(ChoicesFile::write(path, running));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), edited);
+    file.close();
+
+    running.onTop[0] = true;
+    QVERIFY(ChoicesFile::write(path, running));
+    QCOMPARE(ChoicesFile::read(path), running);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), ChoicesFile::format(running));
 }
 
 void TestChoices::writeLeavesNoOtherFile()

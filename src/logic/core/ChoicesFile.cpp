@@ -290,8 +290,12 @@ bool write(const QString &path, const Choices &choices)
     Choices written = choices;
     if (const auto bytes = readable(path)) {
         const Choices there = parse(*bytes);
+        // A file that already says the same stays as it is, with the
+        // player's comments and any lines the program does not read.
         written.chatKey = there.chatKey;
         written.examKey = there.examKey;
+        if (there == written)
+            return true;
     }
     return writeWholeFile(path, format(written));
 }

@@ -59,7 +59,9 @@ QByteArray format(const Choices &choices);
 // (SafeWrite.h): in place of the old one in one step, or not at all, with no
 // lock file. The keys are taken from the file as it is there when it can be
 // read: the program never changes them, so a player who edited them while
-// the program ran keeps the edit. Returns false when nothing was written.
+// the program ran keeps the edit. A file that already says the same is
+// left as it is, the player's comments and other lines with it. Returns
+// false when the file could not be written.
 bool write(const QString &path, const Choices &choices);
 
 } // namespace ChoicesFile
