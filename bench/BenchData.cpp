@@ -100,15 +100,12 @@ void fill(sqlite3 *db, int rows)
     sqlite3_exec(db, "COMMIT; ANALYZE;", nullptr, nullptr, nullptr);
 }
 
-// The program's tables (store/Schema), for files made here without it.
-const char kBenchSchema[] =
-    "CREATE TABLE MapEmendation(MapName TEXT COLLATE PINYIN, Emendation TEXT);"
-    "CREATE TABLE chat(chatinfo TEXT COLLATE PINYIN, chatcode TEXT, chatpy TEXT COLLATE NOCASE);"
-    "CREATE INDEX chat_by_info ON chat(chatinfo, chatcode, chatpy);"
-    "CREATE INDEX chat_by_py ON chat(chatpy, chatinfo, chatcode);"
-    "CREATE TABLE exam(ExamQuestion TEXT COLLATE PINYIN, ExamAnswer TEXT, exampy TEXT COLLATE NOCASE);"
-    "CREATE INDEX exam_by_question ON exam(ExamQuestion, ExamAnswer, exampy);"
-    "CREATE INDEX exam_by_py ON exam(exampy, ExamQuestion, ExamAnswer);";
+// The program's tables, as the data tool makes them, on a file made here.
+void createTables(sqlite3 *db)
+{
+    sqlite3_exec(db, SqliteSchema::createStatements().toUtf8().constData(), nullptr, nullptr,
+                 nullptr);
+}
 
 } // namespace
 
@@ -158,7 +155,7 @@ void makeBenchDatabaseFormat3(const QString &folder, int rows)
     sqlite3_exec(db, "PRAGMA cipher_compatibility = 3; PRAGMA cipher_page_size = 8192;", nullptr,
                  nullptr, nullptr);
     SqliteCollation::registerOn(db);
-    sqlite3_exec(db, kBenchSchema, nullptr, nullptr, nullptr);
+    createTables(db);
     fill(db, rows);
     sqlite3_close(db);
 }
@@ -178,7 +175,7 @@ void makeBenchDatabase(const QString &folder, int rows, bool plain)
     sqlite3 *db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
     SqliteCollation::registerOn(db);
-    sqlite3_exec(db, kBenchSchema, nullptr, nullptr, nullptr);
+    createTables(db);
     fill(db, rows);
     sqlite3_close(db);
 }
