@@ -100,13 +100,18 @@ std::optional<Call> designs(const Statement &statement, const QString &text)
         return text == design ? std::optional<Call>(Call{&statement, {}}) : std::nullopt;
     const QString before = design.left(mark);
     const QString after = design.mid(mark + 1);
+    // The value stands between quotes; a design text that writes it in
+    // otherwise is none of these forms.
+    const qsizetype closing = after.indexOf(QLatin1Char('\''));
+    if (!before.endsWith(QLatin1Char('\'')) || closing < 0)
+        return std::nullopt;
     if (text.size() < before.size() + after.size() || !text.startsWith(before)
         || !text.endsWith(after))
         return std::nullopt;
     // Between the quotes: the value written in, and what the fixed text
     // after it holds before its quote (a prefix search's "%").
     const QString value = text.mid(before.size(), text.size() - before.size() - after.size())
-        + after.left(after.indexOf(QLatin1Char('\'')));
+        + after.left(closing);
     return Call{&statement, value, value.contains(QLatin1Char('\''))};
 }
 
