@@ -421,15 +421,15 @@ void TestJetStore::designTexts()
 void TestJetStore::quoteInAWrittenValue_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("3 and 5: a quote") << "select * from chat where chatinfo='it's'";
-    QTest::newRow("3 and 5: a quote written twice") << "select * from chat where chatinfo='it''s'";
-    QTest::newRow("3 and 5: a quote alone") << "select * from chat where chatinfo='''";
-    QTest::newRow("1: a quote written twice")
+    QTest::newRow("a name: a quote") << "select * from chat where chatinfo='it's'";
+    QTest::newRow("a name: a quote written twice") << "select * from chat where chatinfo='it''s'";
+    QTest::newRow("a name: a quote alone") << "select * from chat where chatinfo='''";
+    QTest::newRow("a map: a quote written twice")
         << "select * from MapEmendation where MapName='''落霞渡'";
-    QTest::newRow("4: a quote written twice")
+    QTest::newRow("chat letters: a quote written twice")
         << "select * from chat where chatpy like'it''%' order by chatinfo asc";
-    QTest::newRow("7: a quote written twice") << "select * from exam where ExamQuestion ='it''s'";
-    QTest::newRow("8: a quote")
+    QTest::newRow("a question: a quote written twice") << "select * from exam where ExamQuestion ='it''s'";
+    QTest::newRow("exam letters: a quote")
         << "select * from exam where exampy like'it'%' order by ExamQuestion asc";
 }
 
@@ -498,8 +498,10 @@ void TestJetStore::newEntryAnsweredByEitherFormat()
     const Result expected = resultOf(DataBase(m_sqlite).direct(), query, {});
     QVERIFY2(expected.found, qPrintable(expected.status));
     QVERIFY(!expected.rows.isEmpty());
-    for (const DataBase &db : answerers()) {
-        const Result got = resultOf(db, query, {});
+    // The tables in memory of either format (the answerers after SQLite).
+    const std::vector<DataBase> all = answerers();
+    for (auto db = all.begin() + 1; db != all.end(); ++db) {
+        const Result got = resultOf(*db, query, {});
         QVERIFY2(got.found, qPrintable(got.status));
         QCOMPARE(describe(got), describe(expected));
     }
@@ -517,6 +519,14 @@ void TestJetStore::otherStatementsFail_data()
     QTest::newRow("statement added")
         << "select * from chat where chatinfo='a'; drop table chat" << notOurs;
     QTest::newRow("capitals") << "SELECT * FROM chat ORDER BY chatinfo ASC" << notOurs;
+    // The design's texts are taken byte for byte: a blank more or less is
+    // another text.
+    QTest::newRow("no blank before =")
+        << "select * from exam where ExamQuestion='AB'" << notOurs;
+    QTest::newRow("a blank after like")
+        << "select * from chat where chatpy like 'h%' order by chatinfo asc" << notOurs;
+    QTest::newRow("two blanks inside")
+        << "select * from chat  order by chatinfo asc" << notOurs;
     // An empty first word is taken for an action statement.
     QTest::newRow("empty") << "" << QStringLiteral("查询错误:数据文件是只读的");
     QTest::newRow("insert") << "insert into chat values('a','b','c')"
