@@ -198,6 +198,12 @@ void TestDesktopWindows::systemMenuItem()
         HMENU menu = GetSystemMenu(hwnd, FALSE);
         return menu ? GetMenuState(menu, Foreground::kOnTopCommand, MF_BYCOMMAND) : UINT(-1);
     };
+    // The item is there and checked (a missing item's state, all bits set,
+    // would pass for checked).
+    const auto checked = [&item](HWND hwnd) {
+        const UINT state = item(hwnd);
+        return state != UINT(-1) && (state & MF_CHECKED) != 0;
+    };
     const auto topmost = [](HWND hwnd) {
         return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     };
@@ -231,12 +237,12 @@ void TestDesktopWindows::systemMenuItem()
     // bits of the command are not the item's.
     SendMessageW(hwnd, WM_SYSCOMMAND, Foreground::kOnTopCommand | 0x2, 0);
     QVERIFY(topmost(hwnd));
-    QVERIFY(item(hwnd) & MF_CHECKED);
+    QVERIFY(checked(hwnd));
     QVERIFY(written());
     QVERIFY(main.isVisible());
     SendMessageW(hwnd, WM_SYSCOMMAND, Foreground::kOnTopCommand, 0);
     QVERIFY(!topmost(hwnd));
-    QVERIFY(!(item(hwnd) & MF_CHECKED));
+    QVERIFY(item(hwnd) != UINT(-1) && !checked(hwnd));
     QVERIFY(!written());
 
     // The native window made anew (as Qt does when a window's flags
@@ -246,7 +252,7 @@ void TestDesktopWindows::systemMenuItem()
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     hwnd = reinterpret_cast<HWND>(main.winId());
-    QVERIFY(item(hwnd) & MF_CHECKED);
+    QVERIFY(checked(hwnd));
     QVERIFY(topmost(hwnd));
 }
 
