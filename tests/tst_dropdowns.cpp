@@ -10,6 +10,7 @@
 #include "TestEnvironment.h"
 #include "app/FrmMain.h"
 #include "core/App.h"
+#include "core/ComboBoxClick.h"
 #include "lookup/FrmChat.h"
 #include "lookup/FrmExam.h"
 #include "lookup/LookupComboBox.h"
@@ -110,8 +111,8 @@ private:
     void mark();
     // How often the box's handler ran since mark(): the chat box clears the
     // clipboard once a run, the exam box refills its lists once a run; the
-    // map list's run shows as the scale it sets in place of the mark (so
-    // more runs count as one).
+    // map list's run shows as the scale it sets in place of the mark, and
+    // its runs are counted as the Clicks that run it.
     int runs() const;
     // That the handler's last run was for the box's entry `row`: its code
     // copied, its question listed alone, its map shown at its scale.
@@ -128,6 +129,7 @@ private:
     Box current = Box::MapList;
     QComboBox *combo = nullptr;
     std::unique_ptr<QSignalSpy> resets;
+    std::unique_ptr<QSignalSpy> mapClicks;
     int clears = 0;
 };
 
@@ -137,6 +139,7 @@ void TestDropDowns::open(Box box)
     switch (box) {
     case Box::MapList:
         combo = app->frmMain.show().CmoMapList;
+        mapClicks = std::make_unique<QSignalSpy>(ComboBoxClick::of(combo), &ComboBoxClick::clicked);
         break;
     case Box::Chat:
         combo = app->frmChat.show().CmoChatInfo;
@@ -161,13 +164,17 @@ void TestDropDowns::mark()
     clears = env->clipboardClears;
     if (resets)
         resets->clear();
+    if (mapClicks)
+        mapClicks->clear();
 }
 
 int TestDropDowns::runs() const
 {
     switch (current) {
     case Box::MapList:
-        return app->settings.CurrentEmendation == kUntouched ? 0 : 1;
+        // The handler leaves its mark on the scale; how many times it ran,
+        // the box's Click that runs it tells.
+        return app->settings.CurrentEmendation == kUntouched ? 0 : int(mapClicks->count());
     case Box::Chat:
         return env->clipboardClears - clears;
     case Box::Exam:
