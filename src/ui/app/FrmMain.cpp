@@ -302,8 +302,8 @@ void FrmMain::Form_Unload()
     if (!written.isEmpty())
         ChoicesFile::write(ChoicesFile::beside(written), m_app.choices);
 
-    // The keys are let go with the program; the window itself may go only
-    // after the program's environment.
+    // The keys are let go as the program ends, before the other windows
+    // go.
     delete m_keys;
     m_keys = nullptr;
 

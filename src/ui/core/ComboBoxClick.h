@@ -1,6 +1,7 @@
 // A combo box's Click as the windows' handlers expect it: an entry chosen
-// with the mouse, or each move of the selection by the keyboard, with the
-// drop-down list closed or open.
+// with the mouse, or each move of the selection by the arrow keys, Page Up
+// and Down, Home and End, with the drop-down list closed or open (a letter
+// typed in the open list moves its highlight and runs nothing).
 //
 // Qt runs nothing while the keys move the highlight of an open list; here
 // each such move (the arrow keys, Page Up and Down, Home and End) makes the
