@@ -264,6 +264,25 @@ def keys_from_another_program(folder, x, focus):
               "while the key was held the active window went %s" % " ".join("0x%x" % w for w in seen))
         give_back(x, CHAT_KEY, game, CHAT_TITLE)
         print("a held key: once", flush=True)
+
+        # With NumLock on, and with CapsLock on, the keys work the same: they
+        # are taken with and without each lock.
+        # (The window was active before: the letters typed show where the
+        # focus is.)
+        for lock, letters, count in (("Num_Lock", "dz00001", 10), ("Caps_Lock", "DZ000012", 1)):
+            xdotool("key", lock)
+            try:
+                xdotool("key", CHAT_KEY)
+                check(wait(lambda: x.active_window() == chat_window, 10),
+                      "%s not the active window after %s with %s on" % (CHAT_TITLE, CHAT_KEY, lock))
+                xdotool("type", "--delay", "30", letters)
+                check(wait(lambda: rows(chat) == count, 10),
+                      "with %s on, after typing %s the chat list has %d rows, not %d"
+                      % (lock, letters, rows(chat), count))
+                give_back(x, CHAT_KEY, game, CHAT_TITLE)
+            finally:
+                xdotool("key", lock)
+        print("with NumLock on, and with CapsLock on: the same", flush=True)
     finally:
         program.close()
         game.end()
