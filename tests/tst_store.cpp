@@ -19,6 +19,7 @@
 
 #include "store/sqlite/SqliteCollation.h"
 #include "store/text/Collation.h"
+#include "store/text/Utf8.h"
 
 #include <functional>
 #include <optional>
@@ -206,6 +207,7 @@ private Q_SLOTS:
     void tablesKeptOnlyAsMade_data();
     void tablesKeptOnlyAsMade();
     void tableOverItsBudgetNotKept();
+    void wellFormedUtf8AsReadCharacterByCharacter();
     void statementsThatReachOut_data();
     void statementsThatReachOut();
 
@@ -1269,6 +1271,59 @@ void TestStore::tableOverItsBudgetNotKept()
     QVERIFY(over.fileAnswers);
     // The map table is never kept.
     QVERIFY(SqliteTables::read(*db, QStringLiteral("MapEmendation"), 1 << 20).fileAnswers);
+}
+
+void TestStore::wellFormedUtf8AsReadCharacterByCharacter()
+{
+    // The check of a whole table's text (by ranges, ASCII eight bytes at a
+    // time) finds the same first fault as reading it character by character,
+    // for every sequence of up to four bytes at the edges of the ranges,
+    // alone, after a run of ASCII and before one.
+    const auto byCharacter = [](const unsigned char *s, int length) {
+        for (int at = 0; at < length;) {
+            const int start = at;
+            bool wellFormed = false;
+            Utf8::next(s, length, at, wellFormed);
+            if (!wellFormed)
+                return start;
+        }
+        return -1;
+    };
+    const std::vector<unsigned char> edges = {
+        0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0,
+        0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xF7, 0xF8, 0xFF};
+    const QByteArray ascii = "abcdefghij";
+    int compared = 0;
+    std::vector<unsigned char> bytes;
+    const std::function<void(int)> each = [&](int left) {
+        for (const QByteArray &before : {QByteArray(), ascii}) {
+            for (const QByteArray &after : {QByteArray(), ascii}) {
+                QByteArray text = before;
+                text.append(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+                text += after;
+                const auto *s = reinterpret_cast<const unsigned char *>(text.constData());
+                const int length = int(text.size());
+                if (Utf8::firstInvalid(s, length) != byCharacter(s, length))
+                    QFAIL(qPrintable(QStringLiteral("differs on %1")
+                                         .arg(QString::fromLatin1(text.toHex(' ')))));
+                ++compared;
+            }
+        }
+        if (left == 0)
+            return;
+        for (const unsigned char b : edges) {
+            bytes.push_back(b);
+            each(left - 1);
+            bytes.pop_back();
+        }
+    };
+    each(4);
+    QVERIFY(compared > 500000);
+    // Well-formed text of every length: none.
+    const QByteArray chinese = QStringLiteral("挥手𠀀é,abc一二三四五六七八").toUtf8();
+    QCOMPARE(Utf8::firstInvalid(reinterpret_cast<const unsigned char *>(chinese.constData()),
+                                int(chinese.size())),
+             -1);
 }
 
 #include "tst_store.moc"
