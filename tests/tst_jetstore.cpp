@@ -428,7 +428,8 @@ void TestJetStore::quoteInAWrittenValue_data()
         << "select * from MapEmendation where MapName='''落霞渡'";
     QTest::newRow("chat letters: a quote written twice")
         << "select * from chat where chatpy like'it''%' order by chatinfo asc";
-    QTest::newRow("a question: a quote written twice") << "select * from exam where ExamQuestion ='it''s'";
+    QTest::newRow("a question: a quote written twice")
+        << "select * from exam where ExamQuestion ='it''s'";
     QTest::newRow("exam letters: a quote")
         << "select * from exam where exampy like'it'%' order by ExamQuestion asc";
 }
@@ -521,12 +522,10 @@ void TestJetStore::otherStatementsFail_data()
     QTest::newRow("capitals") << "SELECT * FROM chat ORDER BY chatinfo ASC" << notOurs;
     // The design's texts are taken byte for byte: a blank more or less is
     // another text.
-    QTest::newRow("no blank before =")
-        << "select * from exam where ExamQuestion='AB'" << notOurs;
+    QTest::newRow("no blank before =") << "select * from exam where ExamQuestion='AB'" << notOurs;
     QTest::newRow("a blank after like")
         << "select * from chat where chatpy like 'h%' order by chatinfo asc" << notOurs;
-    QTest::newRow("two blanks inside")
-        << "select * from chat  order by chatinfo asc" << notOurs;
+    QTest::newRow("two blanks inside") << "select * from chat  order by chatinfo asc" << notOurs;
     // An empty first word is taken for an action statement.
     QTest::newRow("empty") << "" << QStringLiteral("查询错误:数据文件是只读的");
     QTest::newRow("insert") << "insert into chat values('a','b','c')"

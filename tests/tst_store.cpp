@@ -1192,14 +1192,16 @@ void TestStore::tablesKeptOnlyAsMade_data()
     // SQLite reads text that is not well-formed UTF-8 its own way (an
     // overlong form as U+FFFD, LIKE ending at a NUL): such a table is left
     // to it, so that "a_" finds the rows SQLite finds.
-    QTest::newRow("letters that are not well-formed UTF-8")
-        << made + rows + QStringLiteral("INSERT INTO chat VALUES('c','/8',CAST(x'c1a162' AS TEXT));")
-        << false;
-    QTest::newRow("letters with a NUL in them")
-        << made + rows + QStringLiteral("INSERT INTO chat VALUES('c','/8',CAST(x'610062' AS TEXT));")
-        << false;
+    QTest::newRow("letters that are not well-formed UTF-8") << made + rows
+            + QStringLiteral("INSERT INTO chat VALUES('c','/8',CAST(x'c1a162' AS TEXT));")
+                                                            << false;
+    QTest::newRow("letters with a NUL in them") << made + rows
+            + QStringLiteral("INSERT INTO chat VALUES('c','/8',CAST(x'610062' AS TEXT));")
+                                                << false;
     QTest::newRow("a name that is not well-formed UTF-8")
-        << made + rows + QStringLiteral("INSERT INTO chat VALUES(CAST(x'e4b880' AS TEXT) || CAST(x'80' AS TEXT),'/8','ab');")
+        << made + rows
+            + QStringLiteral(
+                "INSERT INTO chat VALUES(CAST(x'e4b880' AS TEXT) || CAST(x'80' AS TEXT),'/8','ab');")
         << false;
     QTest::newRow("a column missing")
         << QStringLiteral("CREATE TABLE chat(chatinfo TEXT COLLATE PINYIN, chatcode TEXT);"
@@ -1289,9 +1291,9 @@ void TestStore::wellFormedUtf8AsReadCharacterByCharacter()
         }
         return -1;
     };
-    const std::vector<unsigned char> edges = {
-        0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0,
-        0xE1, 0xEC, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xF7, 0xF8, 0xFF};
+    const std::vector<unsigned char> edges = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF,
+                                              0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xEC, 0xED, 0xEE,
+                                              0xEF, 0xF0, 0xF1, 0xF3, 0xF4, 0xF5, 0xF7, 0xF8, 0xFF};
     const QByteArray ascii = "abcdefghij";
     int compared = 0;
     std::vector<unsigned char> bytes;
@@ -1304,8 +1306,8 @@ void TestStore::wellFormedUtf8AsReadCharacterByCharacter()
                 const auto *s = reinterpret_cast<const unsigned char *>(text.constData());
                 const int length = int(text.size());
                 if (Utf8::firstInvalid(s, length) != byCharacter(s, length))
-                    QFAIL(qPrintable(QStringLiteral("differs on %1")
-                                         .arg(QString::fromLatin1(text.toHex(' ')))));
+                    QFAIL(qPrintable(
+                        QStringLiteral("differs on %1").arg(QString::fromLatin1(text.toHex(' ')))));
                 ++compared;
             }
         }

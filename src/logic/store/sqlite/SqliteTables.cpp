@@ -82,8 +82,7 @@ TableCache::Read read(Connection &connection, const QString &name, qint64 budget
                 // The bytes where they lie, without a terminating NUL. SQLite
                 // reads other bytes than well-formed UTF-8 otherwise (and
                 // LIKE ends at a NUL), as the data tool never writes them.
-                const auto *text =
-                    static_cast<const unsigned char *>(sqlite3_column_blob(rows, c));
+                const auto *text = static_cast<const unsigned char *>(sqlite3_column_blob(rows, c));
                 const int length = sqlite3_column_bytes(rows, c);
                 if (length > 0
                     && (std::memchr(text, 0, std::size_t(length)) != nullptr
